@@ -1,0 +1,92 @@
+#include "CommSettings.h"
+
+#include "hart/HARTErrors.h"
+#include "platform/Ini.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace hart {
+namespace {
+
+constexpr const char* kCommOptions = "CommOptions";
+constexpr const char* kCommTimeouts = "CommTimeouts";
+
+uint32_t ClampTimeout(int32_t read, uint32_t def) {
+    if (read < 0)
+        return def;
+    return static_cast<uint32_t>(std::min(read, kMaxSettingMs));
+}
+
+int32_t ClampDelay(int32_t read) { return std::clamp(read, 0, kMaxSettingMs); }
+
+} // namespace
+
+bool ParseDecimalSetting(std::string_view text, double& value) {
+    std::string s(text);
+    std::replace(s.begin(), s.end(), ',', '.');
+    const char* begin = s.c_str();
+    char* end = nullptr;
+    double v = std::strtod(begin, &end);
+    if (end == begin)
+        return false;
+    if (!std::isfinite(v))
+        return false;
+    value = v;
+    return *end == '\0';
+}
+
+std::string FormatG(double value) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%G", value);
+    return buf;
+}
+
+uint32_t ReadCommSettings(const std::string& path, int32_t* rtsAuto, CommTimeouts& t,
+                          RtsDelays& d) {
+    platform::IniDocument doc;
+    doc.Load(path);
+    auto readInt = [&](const char* section, const char* key, int32_t def) {
+        auto v = doc.Get(section, key);
+        if (!v || v->empty())
+            return def;
+        return platform::ParseProfileInt(*v);
+    };
+
+    if (rtsAuto)
+        *rtsAuto = readInt(kCommOptions, "RTS_auto", *rtsAuto);
+
+    auto timeout = [&](const char* key, uint32_t& field, uint32_t def) {
+        field = ClampTimeout(readInt(kCommTimeouts, key, static_cast<int32_t>(field)), def);
+    };
+    const CommTimeouts defaults;
+    timeout("ReadIntervalTimeout", t.readIntervalTimeout, defaults.readIntervalTimeout);
+    timeout("ReadTotalTimeoutMultiplier", t.readTotalTimeoutMultiplier,
+            defaults.readTotalTimeoutMultiplier);
+    timeout("ReadTotalTimeoutConstant", t.readTotalTimeoutConstant,
+            defaults.readTotalTimeoutConstant);
+    timeout("WriteTotalTimeoutMultiplier", t.writeTotalTimeoutMultiplier,
+            defaults.writeTotalTimeoutMultiplier);
+    timeout("WriteTotalTimeoutConstant", t.writeTotalTimeoutConstant,
+            defaults.writeTotalTimeoutConstant);
+    d.setRtsDelay = ClampDelay(readInt(kCommTimeouts, "SetRTS_delay", d.setRtsDelay));
+    d.clrRtsDelayConstant =
+        ClampDelay(readInt(kCommTimeouts, "ClrRTS_delay_constant", d.clrRtsDelayConstant));
+
+    // The multiplier is read as text of up to 259 characters, the current
+    // value printed with "%G" standing for a missing key.
+    std::string text = doc.Get(kCommTimeouts, "ClrRTS_delay_multiplier")
+                           .value_or(FormatG(d.clrRtsDelayMultiplier));
+    if (text.size() > 259)
+        text.resize(259);
+    if (text.empty())
+        return 0;
+    double v = d.clrRtsDelayMultiplier;
+    bool whole = ParseDecimalSetting(text, v);
+    d.clrRtsDelayMultiplier = std::clamp(v, 0.0, static_cast<double>(kMaxSettingMs));
+    return whole ? 0 : HART_ERR_BAD_INI;
+}
+
+} // namespace hart

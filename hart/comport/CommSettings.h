@@ -1,0 +1,51 @@
+// The port's part of HART.ini: section CommOptions (how RTS is moved) and
+// section CommTimeouts (time-outs and RTS delays), read at every open.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace hart {
+
+// Port time-outs in milliseconds, with the values every open starts from.
+struct CommTimeouts {
+    uint32_t readIntervalTimeout = 400;
+    uint32_t readTotalTimeoutMultiplier = 400;
+    uint32_t readTotalTimeoutConstant = 500;
+    uint32_t writeTotalTimeoutMultiplier = 400;
+    uint32_t writeTotalTimeoutConstant = 500;
+};
+
+// RTS delays; they keep the values read last from one open to the next.
+struct RtsDelays {
+    int32_t setRtsDelay = 0;            // ms between raising RTS and writing
+    int32_t clrRtsDelayConstant = 0;    // ms added to the hold time
+    double clrRtsDelayMultiplier = 10.0; // ms of hold time per byte
+};
+
+// Bounds applied to what the file says, so that no value can make a wait
+// longer than a minute or make the wait arithmetic overflow: a negative
+// time-out gives its default, a larger one than kMaxSettingMs counts as
+// kMaxSettingMs; negative delays count as 0 and larger ones as kMaxSettingMs.
+constexpr int32_t kMaxSettingMs = 60000;
+
+// Reads, from the file at path: RTS_auto of CommOptions into *rtsAuto (only
+// when rtsAuto is not null), then the five time-outs, SetRTS_delay,
+// ClrRTS_delay_constant and ClrRTS_delay_multiplier of CommTimeouts, each
+// with the current value as its default. Returns 0, or HART_ERR_BAD_INI when
+// ClrRTS_delay_multiplier is not a number; the number read up to the first
+// wrong character is stored all the same.
+uint32_t ReadCommSettings(const std::string& path, int32_t* rtsAuto, CommTimeouts& timeouts,
+                          RtsDelays& delays);
+
+// The number rule of ClrRTS_delay_multiplier: every ',' counts as '.', and
+// the whole text must be one decimal number. value receives the number read
+// up to the first character that does not belong to it (unchanged when none
+// could be read); the result tells whether nothing else stood in the text.
+bool ParseDecimalSetting(std::string_view text, double& value);
+
+// printf's "%G" of a value: the text that stands for a missing key.
+std::string FormatG(double value);
+
+} // namespace hart

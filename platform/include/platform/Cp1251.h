@@ -1,0 +1,21 @@
+// Conversion between UTF-8 (the encoding of the sources and of Qt's text)
+// and Windows code page 1251 (the encoding of every text that crosses the
+// library boundary or is stored in a file the system writes).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// UTF-8 to code page 1251. A character the code page cannot hold, and a
+// malformed UTF-8 sequence, become '?'.
+std::string Utf8ToCp1251(std::string_view utf8);
+
+// Code page 1251 to UTF-8. The one unassigned byte (0x98) becomes U+FFFD.
+std::string Cp1251ToUtf8(std::string_view cp1251);
+
+// Upper-case to lower-case for one code page 1251 byte: Latin and Cyrillic.
+unsigned char Cp1251ToLower(unsigned char c);
+
+} // namespace platform

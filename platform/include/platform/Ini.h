@@ -1,0 +1,88 @@
+// Ini files with the semantics of Windows private-profile files: sections and
+// keys are found without regard to letter case, the first section and the
+// first key of a name win, a missing file or key gives the caller's default,
+// and a write changes one line in place (or appends), keeping everything else
+// of the file as it stood. Files are stored in code page 1251; the functions
+// take and give UTF-8. Lines may end in CRLF or LF.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+class IniDocument {
+public:
+    // An empty document (as for a file that does not exist).
+    IniDocument() = default;
+
+    // Reads the file; a missing or unreadable file gives an empty document
+    // and false.
+    bool Load(const std::string& path);
+    // Parses text in code page 1251.
+    void Parse(std::string_view cp1251Text);
+
+    // The value of the key in the first section of that name, with blanks
+    // around it removed and one pair of enclosing quotes taken off; nothing
+    // when the section or the key is missing.
+    std::optional<std::string> Get(std::string_view section, std::string_view key) const;
+
+    // Sets the value: replaces the first key of that name in the first
+    // section of that name, else appends the key to that section, else
+    // appends the section.
+    void Set(std::string_view section, std::string_view key, std::string_view value);
+
+    // Removes the first key of that name from the first section of that name.
+    void Remove(std::string_view section, std::string_view key);
+
+    // Names of the sections, and of the keys of the first section of a name,
+    // in file order.
+    std::vector<std::string> Sections() const;
+    std::vector<std::string> Keys(std::string_view section) const;
+
+    // The file's text in code page 1251.
+    std::string Text() const;
+
+    // Writes the file (not its folder) through a temporary file that replaces
+    // it, so an interrupted write never leaves a half-written file. false when
+    // it could not be written; errno then tells why.
+    bool Save(const std::string& path) const;
+
+private:
+    struct Line {
+        std::string raw; // the line as in the file, without its line end (code page 1251)
+    };
+    std::optional<std::size_t> FindSection(std::string_view sectionCp) const;
+    std::optional<std::size_t> FindKey(std::size_t sectionLine, std::string_view keyCp) const;
+    std::size_t SectionEnd(std::size_t sectionLine) const;
+
+    std::vector<Line> lines_;
+    std::string eol_ = "\r\n";
+};
+
+// GetPrivateProfileString: the value, or def when the file, section or key is
+// missing. The result holds at most maxChars characters (code page 1251
+// characters, as the Windows call counts them).
+std::string IniReadString(const std::string& path, std::string_view section, std::string_view key,
+                          std::string_view def, std::size_t maxChars = SIZE_MAX);
+
+// GetPrivateProfileInt: def when the file, section or key is missing or the
+// value is empty; otherwise the decimal number at the start of the value
+// (optional sign, digits; the first other character ends it; no digits give
+// 0), limited to the 32-bit range.
+int32_t IniReadInt(const std::string& path, std::string_view section, std::string_view key,
+                   int32_t def);
+
+// WritePrivateProfileString: sets one key, creating the file (not its folder)
+// when it does not exist. false when the file could not be written.
+bool IniWriteString(const std::string& path, std::string_view section, std::string_view key,
+                    std::string_view value);
+
+// The number rule of GetPrivateProfileInt applied to a text (used by
+// IniReadInt; exposed for callers that read the text themselves).
+int32_t ParseProfileInt(std::string_view text);
+
+} // namespace platform

@@ -1,0 +1,283 @@
+#include "platform/Ini.h"
+
+#include "platform/Cp1251.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+namespace platform {
+namespace {
+
+constexpr std::string_view kBlanks = " \t";
+
+std::string_view Trim(std::string_view s) {
+    auto b = s.find_first_not_of(kBlanks);
+    if (b == std::string_view::npos)
+        return {};
+    auto e = s.find_last_not_of(kBlanks);
+    return s.substr(b, e - b + 1);
+}
+
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (Cp1251ToLower(static_cast<unsigned char>(a[i])) !=
+            Cp1251ToLower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+// The section name of a header line, or nothing when the line is no header.
+std::optional<std::string_view> SectionName(std::string_view raw) {
+    auto t = Trim(raw);
+    if (t.empty() || t.front() != '[')
+        return std::nullopt;
+    auto close = t.find(']');
+    auto name = close == std::string_view::npos ? t.substr(1) : t.substr(1, close - 1);
+    return Trim(name);
+}
+
+bool IsComment(std::string_view raw) {
+    auto t = Trim(raw);
+    return !t.empty() && t.front() == ';';
+}
+
+// The key of a key line (text before the first '='); a line without '=' is a
+// key without a value, as Windows reads it.
+std::string_view KeyOf(std::string_view raw) {
+    auto eq = raw.find('=');
+    return Trim(eq == std::string_view::npos ? raw : raw.substr(0, eq));
+}
+
+std::string_view ValueOf(std::string_view raw) {
+    auto eq = raw.find('=');
+    if (eq == std::string_view::npos)
+        return {};
+    auto v = Trim(raw.substr(eq + 1));
+    auto nul = v.find('\0');
+    if (nul != std::string_view::npos)
+        v = Trim(v.substr(0, nul));
+    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
+        v = v.substr(1, v.size() - 2);
+    return v;
+}
+
+} // namespace
+
+bool IniDocument::Load(const std::string& path) {
+    lines_.clear();
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    Parse(ss.str());
+    return true;
+}
+
+void IniDocument::Parse(std::string_view text) {
+    lines_.clear();
+    std::size_t crlf = 0, lf = 0;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        auto nl = text.find('\n', start);
+        std::string_view line =
+            text.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start);
+        if (!line.empty() && line.back() == '\r') {
+            line.remove_suffix(1);
+            ++crlf;
+        } else if (nl != std::string_view::npos) {
+            ++lf;
+        }
+        lines_.push_back({std::string(line)});
+        if (nl == std::string_view::npos)
+            break;
+        start = nl + 1;
+    }
+    eol_ = lf > crlf ? "\n" : "\r\n";
+}
+
+std::optional<std::size_t> IniDocument::FindSection(std::string_view sectionCp) const {
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        auto name = SectionName(lines_[i].raw);
+        if (name && EqualsNoCase(*name, sectionCp))
+            return i;
+    }
+    return std::nullopt;
+}
+
+std::size_t IniDocument::SectionEnd(std::size_t sectionLine) const {
+    std::size_t i = sectionLine + 1;
+    while (i < lines_.size() && !SectionName(lines_[i].raw))
+        ++i;
+    return i;
+}
+
+std::optional<std::size_t> IniDocument::FindKey(std::size_t sectionLine,
+                                                std::string_view keyCp) const {
+    auto end = SectionEnd(sectionLine);
+    for (std::size_t i = sectionLine + 1; i < end; ++i) {
+        const auto& raw = lines_[i].raw;
+        if (Trim(raw).empty() || IsComment(raw))
+            continue;
+        if (EqualsNoCase(KeyOf(raw), keyCp))
+            return i;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> IniDocument::Get(std::string_view section, std::string_view key) const {
+    auto sec = FindSection(Utf8ToCp1251(section));
+    if (!sec)
+        return std::nullopt;
+    auto k = FindKey(*sec, Utf8ToCp1251(key));
+    if (!k)
+        return std::nullopt;
+    return Cp1251ToUtf8(ValueOf(lines_[*k].raw));
+}
+
+void IniDocument::Set(std::string_view section, std::string_view key, std::string_view value) {
+    std::string sectionCp = Utf8ToCp1251(section);
+    std::string keyCp = Utf8ToCp1251(key);
+    std::string valueCp = Utf8ToCp1251(value);
+    auto sec = FindSection(sectionCp);
+    if (!sec) {
+        if (!lines_.empty() && !Trim(lines_.back().raw).empty())
+            lines_.push_back({""});
+        lines_.push_back({"[" + sectionCp + "]"});
+        lines_.push_back({keyCp + "=" + valueCp});
+        return;
+    }
+    if (auto k = FindKey(*sec, keyCp)) {
+        lines_[*k].raw = std::string(KeyOf(lines_[*k].raw)) + "=" + valueCp;
+        return;
+    }
+    // After the section's last non-blank line, so blank separators stay last.
+    auto end = SectionEnd(*sec);
+    auto at = end;
+    while (at > *sec + 1 && Trim(lines_[at - 1].raw).empty())
+        --at;
+    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), Line{keyCp + "=" + valueCp});
+}
+
+void IniDocument::Remove(std::string_view section, std::string_view key) {
+    auto sec = FindSection(Utf8ToCp1251(section));
+    if (!sec)
+        return;
+    if (auto k = FindKey(*sec, Utf8ToCp1251(key)))
+        lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(*k));
+}
+
+std::vector<std::string> IniDocument::Sections() const {
+    std::vector<std::string> out;
+    for (const auto& l : lines_)
+        if (auto name = SectionName(l.raw))
+            out.push_back(Cp1251ToUtf8(*name));
+    return out;
+}
+
+std::vector<std::string> IniDocument::Keys(std::string_view section) const {
+    std::vector<std::string> out;
+    auto sec = FindSection(Utf8ToCp1251(section));
+    if (!sec)
+        return out;
+    auto end = SectionEnd(*sec);
+    for (std::size_t i = *sec + 1; i < end; ++i) {
+        const auto& raw = lines_[i].raw;
+        if (Trim(raw).empty() || IsComment(raw))
+            continue;
+        out.push_back(Cp1251ToUtf8(KeyOf(raw)));
+    }
+    return out;
+}
+
+std::string IniDocument::Text() const {
+    std::string out;
+    for (const auto& l : lines_) {
+        out += l.raw;
+        out += eol_;
+    }
+    return out;
+}
+
+bool IniDocument::Save(const std::string& path) const {
+    std::string tmp = path + ".tmp" + std::to_string(::getpid());
+    {
+        std::FILE* f = std::fopen(tmp.c_str(), "wb");
+        if (!f)
+            return false;
+        std::string text = Text();
+        bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+        ok = (std::fflush(f) == 0) && ok;
+        ok = (::fsync(::fileno(f)) == 0) && ok;
+        int saved = errno;
+        ok = (std::fclose(f) == 0) && ok;
+        if (!ok) {
+            std::remove(tmp.c_str());
+            errno = saved ? saved : EIO;
+            return false;
+        }
+    }
+    if (std::rename(tmp.c_str(), path.c_str()) != 0) {
+        int saved = errno;
+        std::remove(tmp.c_str());
+        errno = saved;
+        return false;
+    }
+    return true;
+}
+
+std::string IniReadString(const std::string& path, std::string_view section, std::string_view key,
+                          std::string_view def, std::size_t maxChars) {
+    IniDocument doc;
+    doc.Load(path);
+    std::string cp = Utf8ToCp1251(doc.Get(section, key).value_or(std::string(def)));
+    if (cp.size() > maxChars)
+        cp.resize(maxChars);
+    return Cp1251ToUtf8(cp);
+}
+
+int32_t ParseProfileInt(std::string_view text) {
+    auto t = Trim(text);
+    std::size_t i = 0;
+    bool negative = false;
+    if (i < t.size() && (t[i] == '+' || t[i] == '-')) {
+        negative = t[i] == '-';
+        ++i;
+    }
+    int64_t v = 0;
+    for (; i < t.size() && t[i] >= '0' && t[i] <= '9'; ++i) {
+        v = v * 10 + (t[i] - '0');
+        if (v > int64_t{INT32_MAX} + 1)
+            v = int64_t{INT32_MAX} + 1;
+    }
+    v = negative ? -v : v;
+    if (v > INT32_MAX)
+        v = INT32_MAX;
+    return static_cast<int32_t>(v);
+}
+
+int32_t IniReadInt(const std::string& path, std::string_view section, std::string_view key,
+                   int32_t def) {
+    IniDocument doc;
+    doc.Load(path);
+    auto v = doc.Get(section, key);
+    if (!v || v->empty())
+        return def;
+    return ParseProfileInt(*v);
+}
+
+bool IniWriteString(const std::string& path, std::string_view section, std::string_view key,
+                    std::string_view value) {
+    IniDocument doc;
+    doc.Load(path);
+    doc.Set(section, key, value);
+    return doc.Save(path);
+}
+
+} // namespace platform
