@@ -3,7 +3,7 @@
 #include "GenericTexts.h"
 #include "HandleRegistry.h"
 
-#include "hart/HARTTypes.h"
+#include "hart/HARTExports.h"
 
 #include <string>
 

@@ -1,15 +1,12 @@
 #include "GenericTexts.h"
 
-#include "hart/HARTTypes.h"
+#include "hart/HARTExports.h"
 #include "platform/Cp1251.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
-
-HART_EXPORT int32_t HART_CALL GetResponseCodeMessage(HHART, uint32_t, uint32_t, int32_t, char*);
-HART_EXPORT int32_t HART_CALL GetFieldDeviceStatusMessage(HHART, uint32_t, int32_t, char*);
 
 namespace {
 
