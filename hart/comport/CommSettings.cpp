@@ -2,11 +2,14 @@
 
 #include "hart/HARTErrors.h"
 #include "platform/Ini.h"
+#include "platform/Paths.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace hart {
 namespace {
@@ -20,9 +23,31 @@ uint32_t ClampTimeout(int32_t read, uint32_t def) {
     return static_cast<uint32_t>(std::min(read, kMaxSettingMs));
 }
 
-int32_t ClampDelay(int32_t read) { return std::clamp(read, 0, kMaxSettingMs); }
+int32_t ClampDelay(int32_t read) {
+    return std::clamp(read, 0, kMaxSettingMs);
+}
 
 } // namespace
+
+int CopyIniPath(char (&field)[kIniPathSize], const char* path, int64_t capacity) {
+    if (!path || capacity < 1)
+        return EINVAL;
+    const auto room = static_cast<std::size_t>(std::min<int64_t>(capacity, kIniPathSize));
+    const std::size_t length = ::strnlen(path, room);
+    if (length == room)
+        return ERANGE; // no room left for the terminator
+    std::memset(field, 0, sizeof field);
+    std::memcpy(field, path, length);
+    return 0;
+}
+
+std::string DefaultIniPath() {
+    std::string module = platform::ModuleFileOf(reinterpret_cast<const void*>(&DefaultIniPath));
+    std::string folder = platform::DirectoryOf(module);
+    if (folder.empty())
+        return {};
+    return platform::JoinPath(folder, "HART.ini");
+}
 
 bool ParseDecimalSetting(std::string_view text, double& value) {
     std::string s(text);

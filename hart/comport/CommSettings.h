@@ -2,11 +2,28 @@
 // section CommTimeouts (time-outs and RTS delays), read at every open.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace hart {
+
+// A settings path field: 260 characters, terminator included.
+constexpr std::size_t kIniPathSize = 260;
+
+// Copies path into a settings path field. capacity is what the caller says
+// the field holds; the field never takes more than its 260 characters,
+// whatever the claim. Returns 0 when the path was stored; EINVAL for a null
+// path or a capacity below 1, ERANGE for a path that does not fit (with its
+// terminator) into the smaller of the two sizes. A refused path leaves the
+// field as it was.
+int CopyIniPath(char (&field)[kIniPathSize], const char* path, int64_t capacity);
+
+// The default settings path: the folder of the file of the module that holds
+// this code (the HART library) followed by "/HART.ini"; empty when that file
+// cannot be found.
+std::string DefaultIniPath();
 
 // Port time-outs in milliseconds, with the values every open starts from.
 struct CommTimeouts {
@@ -19,8 +36,8 @@ struct CommTimeouts {
 
 // RTS delays; they keep the values read last from one open to the next.
 struct RtsDelays {
-    int32_t setRtsDelay = 0;            // ms between raising RTS and writing
-    int32_t clrRtsDelayConstant = 0;    // ms added to the hold time
+    int32_t setRtsDelay = 0;             // ms between raising RTS and writing
+    int32_t clrRtsDelayConstant = 0;     // ms added to the hold time
     double clrRtsDelayMultiplier = 10.0; // ms of hold time per byte
 };
 

@@ -1,7 +1,6 @@
 #include "Options.h"
 
 #include "platform/Ini.h"
-#include "platform/Paths.h"
 
 #include <algorithm>
 
@@ -39,14 +38,6 @@ void ReadOptions(const std::string& iniPath) {
     read("WriteFactorySettings_Timeout", o.writeFactorySettingsTimeout);
     read("Count_Of_Repeat", o.countOfRepeat);
     read("Preambles_Num", o.preamblesNum);
-}
-
-std::string DefaultIniPath() {
-    std::string module = platform::ModuleFileOf(reinterpret_cast<const void*>(&DefaultIniPath));
-    std::string folder = platform::DirectoryOf(module);
-    if (folder.empty())
-        return {};
-    return platform::JoinPath(folder, "HART.ini");
 }
 
 } // namespace hart

@@ -4,6 +4,8 @@
 // another never tear a value.
 #pragma once
 
+#include "CommSettings.h" // DefaultIniPath(), CopyIniPath(), kIniPathSize
+
 #include <atomic>
 #include <cstdint>
 #include <string>
@@ -32,9 +34,5 @@ void ResetOptionsToDefaults();
 // current value as the default, so a missing key keeps what was there. These
 // are counts and milliseconds: a negative number in the file is stored as 0.
 void ReadOptions(const std::string& iniPath);
-
-// The default settings path: the folder of the library's own file followed
-// by "/HART.ini"; empty when the library's file cannot be found.
-std::string DefaultIniPath();
 
 } // namespace hart

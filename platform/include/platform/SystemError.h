@@ -15,6 +15,7 @@ void SetLastSystemError(uint32_t code);
 std::string SystemErrorText(uint32_t code);
 
 // System codes that the serial port names.
+constexpr uint32_t kErrorInvalidHandle = 9;      // EBADF
 constexpr uint32_t kErrorNotEnoughMemory = 12;   // ENOMEM
 constexpr uint32_t kErrorInvalidParameter = 22;  // EINVAL
 constexpr uint32_t kErrorOperationAborted = 125; // ECANCELED
