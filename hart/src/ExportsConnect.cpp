@@ -2,6 +2,7 @@
 #include "HandleRegistry.h"
 #include "HartProtocol.h"
 #include "hart/HARTErrors.h"
+#include "hart/HARTExports.h"
 
 #include <algorithm>
 #include <cstring>
@@ -44,8 +45,8 @@ HART_EXPORT int32_t HART_CALL Connect(HHART handle, const char* portName) {
     return ConnectEx(handle, portName, 0);
 }
 
-HART_EXPORT int32_t HART_CALL ConnectMEx(HHART handle, const char* portName,
-                                         uint8_t pollingAddress, int32_t rtsAuto) {
+HART_EXPORT int32_t HART_CALL ConnectMEx(HHART handle, const char* portName, uint8_t pollingAddress,
+                                         int32_t rtsAuto) {
     return ConnectAndIdentify(handle, portName, pollingAddress, RtsModeOf(rtsAuto));
 }
 

@@ -3,6 +3,7 @@
 #include "HandleRegistry.h"
 #include "HartProtocol.h"
 #include "Options.h"
+#include "hart/HARTExports.h"
 
 #include <algorithm>
 #include <cerrno>

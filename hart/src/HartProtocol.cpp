@@ -43,8 +43,7 @@ ByteArray ShortFrame(uint8_t pollingAddress, uint8_t command, const uint8_t* dat
     return frame;
 }
 
-ByteArray LongFrame(const ByteArray& address, uint8_t command, const uint8_t* data,
-                    uint8_t count) {
+ByteArray LongFrame(const ByteArray& address, uint8_t command, const uint8_t* data, uint8_t count) {
     ByteArray frame{kLongDelimiter};
     frame.Append(static_cast<uint8_t>((address[0] & 0x3F) | 0x80));
     frame.Append(address.data() + 1, 4);
@@ -57,7 +56,8 @@ ByteArray LongFrame(const ByteArray& address, uint8_t command, const uint8_t* da
 int CopyPathField(char (&field)[kIniPathSize], const char* path, int32_t capacity) {
     if (!path || capacity <= 0)
         return EINVAL;
-    const std::size_t bound = std::min<std::size_t>(static_cast<std::size_t>(capacity), kIniPathSize);
+    const std::size_t bound =
+        std::min<std::size_t>(static_cast<std::size_t>(capacity), kIniPathSize);
     const std::size_t length = ::strnlen(path, bound);
     if (length >= bound)
         return ERANGE;
@@ -74,14 +74,18 @@ CHartProtocol::CHartProtocol() {
     ReadOptions();
 }
 
-CHartProtocol::~CHartProtocol() { port.Close(); }
+CHartProtocol::~CHartProtocol() {
+    port.Close();
+}
 
 void CHartProtocol::ReadOptions() {
     hart::ReadOptions(iniPath);
     optionsRead = 1;
 }
 
-void CHartProtocol::BuildMessageTable() { hart::BuildMessageTable(messageTable); }
+void CHartProtocol::BuildMessageTable() {
+    hart::BuildMessageTable(messageTable);
+}
 
 void CHartProtocol::AddMessage(uint32_t key, uint32_t code, uint32_t kind,
                                const std::string& textCp1251) {
