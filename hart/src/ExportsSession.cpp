@@ -105,10 +105,10 @@ HART_EXPORT int32_t HART_CALL SetINIPath(HHART handle, const char* path, int32_t
             return EINVAL;
         // Both paths take the new file, or neither does.
         char checked[hart::kIniPathSize];
-        if (int r = hart::CopyPathField(checked, path, capacity))
+        if (int r = hart::CopyIniPath(checked, path, capacity))
             return r;
         o->optionsRead = 0;
-        hart::CopyPathField(o->iniPath, checked, static_cast<int32_t>(hart::kIniPathSize));
+        hart::CopyIniPath(o->iniPath, checked, hart::kIniPathSize);
         return o->port.SetIniFile(checked, static_cast<int32_t>(hart::kIniPathSize));
     });
 }

@@ -53,24 +53,11 @@ ByteArray LongFrame(const ByteArray& address, uint8_t command, const uint8_t* da
     return frame;
 }
 
-int CopyPathField(char (&field)[kIniPathSize], const char* path, int32_t capacity) {
-    if (!path || capacity <= 0)
-        return EINVAL;
-    const std::size_t bound =
-        std::min<std::size_t>(static_cast<std::size_t>(capacity), kIniPathSize);
-    const std::size_t length = ::strnlen(path, bound);
-    if (length >= bound)
-        return ERANGE;
-    std::memset(field, 0, sizeof field);
-    std::memcpy(field, path, length);
-    return 0;
-}
-
 CHartProtocol::CHartProtocol() {
     BuildMessageTable();
     std::string path = DefaultIniPath();
     if (!path.empty())
-        CopyPathField(iniPath, path.c_str(), static_cast<int32_t>(kIniPathSize));
+        CopyIniPath(iniPath, path.c_str(), kIniPathSize);
     ReadOptions();
 }
 

@@ -84,10 +84,4 @@ public:
     int32_t optionsRead = 0;
 };
 
-// Copies a path into a 260-character field: never more than the field holds,
-// whatever capacity the caller claims. 0 when stored; otherwise the field is
-// left as it was and the result is EINVAL (no path, no capacity) or ERANGE
-// (the path does not fit).
-int CopyPathField(char (&field)[kIniPathSize], const char* path, int32_t capacity);
-
 } // namespace hart
