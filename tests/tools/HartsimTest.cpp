@@ -384,19 +384,18 @@ TEST(HartsimFaults, EachFaultWritesWhatItPromises) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         sim.ClearFaults(dev);
+        sim.Log().Clear();
         sim.AddFault(dev, c.fault);
         for (std::size_t i = 0; i < c.answers.size(); ++i) {
             SCOPED_TRACE(i);
             line.Send(kCommand0Short);
             if (c.answers[i].empty()) {
-                std::size_t before = sim.Log().Size();
-                ASSERT_TRUE(sim.WaitForRequests(before + 1));
+                ASSERT_TRUE(sim.WaitForRequests(i + 1));
                 EXPECT_TRUE(line.Read(100ms).empty());
             } else {
                 EXPECT_EQ(line.Read(), c.answers[i]);
             }
         }
-        sim.Log().Clear();
     }
 }
 
@@ -404,7 +403,7 @@ TEST(HartsimFaults, LateAnswerComesAfterItsDelay) {
     hartsim::Simulator sim;
     std::size_t dev = sim.AddDevice(Rev5Device());
     hartsim::Fault late;
-    late.delay = 300ms;
+    late.delay = 400ms;
     sim.AddFault(dev, late);
     Line line(sim.SlavePath());
     auto start = Clock::now();
@@ -413,7 +412,7 @@ TEST(HartsimFaults, LateAnswerComesAfterItsDelay) {
     Wire w;
     w.data = kRev5Data;
     EXPECT_EQ(line.Read(), w.Build());
-    EXPECT_GE(Clock::now() - start, 300ms);
+    EXPECT_GE(Clock::now() - start, 400ms);
 }
 
 TEST(HartsimLine, PacedAnswersTakeTheirLineTime) {
