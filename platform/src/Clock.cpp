@@ -10,19 +10,17 @@ namespace platform {
 namespace {
 
 std::atomic<uint64_t> gSkippedMs{0};
-std::atomic<int> gFastWaits{-1}; // -1: not decided yet
+std::atomic<int> gFastWaits{-1}; // -1: as the environment says
 std::atomic<const ClockHooks*> gHooks{nullptr};
 
 bool FastWaits() {
+    // An explicit choice of the process wins; otherwise the environment is
+    // asked at every long wait, so a test can switch fast waits on and off.
     int v = gFastWaits.load();
-    if (v < 0) {
-        const char* env = std::getenv("OMBREL_FAST_WAITS");
-        v = (env && std::strcmp(env, "1") == 0) ? 1 : 0;
-        int expected = -1;
-        gFastWaits.compare_exchange_strong(expected, v);
-        v = gFastWaits.load();
-    }
-    return v == 1;
+    if (v >= 0)
+        return v == 1;
+    const char* env = std::getenv("OMBREL_FAST_WAITS");
+    return env && std::strcmp(env, "1") == 0;
 }
 
 } // namespace

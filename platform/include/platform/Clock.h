@@ -22,8 +22,8 @@ void SleepMs(uint32_t ms);
 // factory-settings and delayed-response procedures). It sleeps, unless fast
 // long waits are on: then it returns at once and moves the monotonic clock
 // on by ms, so that time limits computed from the clock still hold. Fast long
-// waits are on when the environment variable OMBREL_FAST_WAITS is "1" at the
-// first wait, or after SetFastWaits(true).
+// waits are on after SetFastWaits(true), or, until SetFastWaits is called,
+// while the environment variable OMBREL_FAST_WAITS is "1".
 void WaitMs(uint32_t ms);
 void SetFastWaits(bool on);
 
