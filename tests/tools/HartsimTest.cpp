@@ -436,9 +436,9 @@ TEST(HartsimLine, PacedAnswersTakeTheirLineTime) {
     Wire w;
     w.data = kRev5Data;
     EXPECT_EQ(got, w.Build());
-    // 10 request bytes of 9.17 ms and 20 ms before the first answer byte,
-    // 23 more bytes of 9.17 ms to the last.
-    EXPECT_GE(firstByte - start, 105ms);
+    // 10 request bytes of 9.17 ms, 20 ms and the first answer byte's own
+    // 9.17 ms before it arrives, 23 more bytes of 9.17 ms to the last.
+    EXPECT_GE(firstByte - start, 120ms);
     EXPECT_GE(end - firstByte, 200ms);
     EXPECT_LT(end - start, 2s);
 }

@@ -110,8 +110,9 @@ void Simulator::Serve() {
                 return;
             continue;
         }
+        // A byte reaches the master when its last bit has been sent.
         for (std::size_t i = 0; i < answer->bytes.size(); ++i) {
-            if (!SleepUntil(start + pacing.byteTime * static_cast<long>(i)) ||
+            if (!SleepUntil(start + pacing.byteTime * static_cast<long>(i + 1)) ||
                 !Write(&answer->bytes[i], 1))
                 return;
         }
