@@ -1,0 +1,455 @@
+// The main window TTMainForm: its controls, handlers and the shared state on
+// which every page of the program works.
+//
+// The class is implemented across several files, one per concern:
+//   MainForm.cpp          construction, the window frame, connection tab,
+//                         device-information tab, menu and status bar
+//   MainFormCreate.cpp    FormCreate, FormClose, FormDestroy, FillValueCombos
+//   MainFormMenu.cpp      menu commands and the port box
+//   MainFormSettings.cpp  Ombrel.ini and HART.ini
+//   MainFormNumbers.cpp   number display and entry, packed ASCII
+//   MainFormDevices.cpp   device slots and device-type predicates
+//   MainFormHooks.cpp     the members that the device actions, the pages and
+//                         the exchange thread fill in
+//   pages/*/MainForm*Page.cpp  the controls of the device pages
+// New concerns go into new files.
+#pragma once
+
+// The device model names a parameter "slots", which Qt defines as a keyword.
+#pragma push_macro("slots")
+#undef slots
+#include "Chartdevice.h"
+#pragma pop_macro("slots")
+
+#include "DevicePredicates.h"
+#include "MessageBoxCentered.h"
+#include "VclControls.h"
+
+#include <QMainWindow>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QLineSeries;
+class QListWidget;
+class QMenuBar;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+class QTabWidget;
+class QTreeWidgetItem;
+class QWidget;
+
+class FloatKeyFilter;
+class TObmenThread;
+
+// What the command line switches on: "/tun" the service mode, "/editing" the
+// editing of the service pages; each argument compared whole, case-sensitive.
+struct CommandLineSwitches {
+    bool serviceMode = false;
+    bool editingMode = false;
+};
+CommandLineSwitches ParseCommandLineSwitches(const QStringList& arguments);
+
+// Where the operator manual "Ombrel_manual.pdf" is: beside the program, else
+// in the working folder; empty when in neither.
+QString FindOperatorManual(const QString& programFolder, const QString& workingFolder);
+
+// Routes the device model's missing-library notice to an owner-less error
+// box through MessageBoxCentered. The program's entry calls it before any
+// device object is built. Returns the notifier it replaces.
+LibraryNotifier InstallMissingLibraryNotice();
+
+class TTMainForm : public QMainWindow {
+    Q_OBJECT
+    friend class TTParametersForm;
+    friend class TTFileSettingsForm;
+    friend class TfrmAbout;
+    friend class TTFormAdditionalDeviceStatus;
+    friend class TfrmSerialNo;
+    friend class TChangePassDialog;
+    friend class TPasswordDlg;
+    friend class TTFormHartModem;
+    friend class TObmenThread;
+    friend class MainFormTestAccess;
+
+public:
+    // arguments: the command-line arguments after the program's name.
+    explicit TTMainForm(const QStringList& arguments, QWidget* owner = nullptr);
+    ~TTMainForm() override;
+
+    // The caption at design time, and the suffix of service mode.
+    static const QString kDesignCaption;
+    static const QString kServiceSuffix;
+
+    // ---------------------------------------------------------------- frame
+    QWidget* TpnlMainPanel = nullptr;
+    QTabWidget* TPageControlWork = nullptr;
+    QWidget* TtbshtDeviceConnection = nullptr;
+    QWidget* TtbshtDeviceInformantion = nullptr;
+    QWidget* TtbshtDeviceParameters = nullptr;
+    QWidget* TtbshtDeviceParametersSpecific = nullptr;
+    QWidget* TtbshtMonitor = nullptr;
+    QWidget* TtbshtLoopCurrent = nullptr;
+    QWidget* TtbshtRelay = nullptr;
+    QWidget* TtbshtUnifiedSignal = nullptr;
+    QWidget* TtbshtVerill = nullptr;
+    QWidget* TtbshtORN47KR = nullptr;
+
+    // Shows or hides a tab sheet's tab (a hidden sheet keeps its place).
+    void SetTabSheetVisible(QWidget* sheet, bool visible);
+    bool IsTabSheetVisible(QWidget* sheet) const;
+
+    // ------------------------------------------------------------- menu
+    QMenuBar* TMainMenu = nullptr;
+    QAction* N3 = nullptr;
+    QAction* TMainMenuExit = nullptr;
+    QAction* TMainMenuPerformDeviceReset = nullptr;
+    QAction* TMainMenuResetConfigurationChangedFlag = nullptr;
+    QAction* TMainMenuShowAdditionalDeviceStatus = nullptr;
+    QAction* TMainMenuParameters = nullptr;
+    QAction* RM45T21 = nullptr;
+    QAction* TMainMenuDocumantation = nullptr;
+    QAction* TMainMenuAbout = nullptr;
+
+    // ------------------------------------------------------- status bar
+    TStatusBar* TMainFormStatusBar = nullptr;
+    QProgressBar* TProgressBarExchange = nullptr;
+    TShape* TshpDeviceMalfunctionOuter = nullptr;
+    TShape* TshpConfigurationChangedOuter = nullptr;
+    TShape* TshpColdStartOuter = nullptr;
+    TShape* TshpMoreStatusAvailableOuter = nullptr;
+    TShape* TshpLoopCurrentFixedOuter = nullptr;
+    TShape* TshpLoopCurrentSaturatedOuter = nullptr;
+    TShape* TshpNonPrimaryVariableOutLimitsOuter = nullptr;
+    TShape* TshpPrimaryVariableOutLimitsOuter = nullptr;
+    QFrame* TpnlFieldDeviceStatusDescription = nullptr;
+    // The eight lamps, field-device status bit 7 first.
+    std::array<TShape*, 8> StatusLamps() const;
+
+    // --------------------------------------------------- connection tab
+    QListWidget* TlbxDevicesList = nullptr;
+    QComboBox* TcmbHARTPortName = nullptr;
+    QPushButton* TsbSearchDevices = nullptr;
+    QPushButton* TsbStopSearch = nullptr;
+    QCheckBox* BroadcastCheckBox = nullptr;
+    QGroupBox* TgrbxDeviceInformation = nullptr;
+    QLabel* TlblDeviceExTypeValue = nullptr;
+    QLabel* TlblSerialNumberValue = nullptr;
+    QLabel* TlblHARTVersionValue = nullptr;
+    QLabel* TlblDeviceVersionValue = nullptr;
+    QLabel* TlblPOVersionValue = nullptr;
+    QLabel* TlblModulesVersionValue = nullptr;
+    QLabel* TlblHardInterfaceValue = nullptr;
+    QLineEdit* TedaDeviceFullAddress = nullptr;
+    QGroupBox* TgrbxPollingAddress = nullptr;
+    QSpinBox* RzSpinPollingAddress = nullptr;
+    QPushButton* TsbPollingAddressWrite = nullptr;
+    QGroupBox* TgrbxVisualSearch = nullptr;
+    QComboBox* TcmbxTypeVisualSearch = nullptr;
+    QPushButton* TsbWriteVisualSearch = nullptr;
+
+    // ------------------------------------------ device-information tab
+    QGroupBox* TgrbxDevInfoDeviceInformation = nullptr;
+    QLabel* TlblDevInfoDeviceExTypeValue = nullptr;
+    QLabel* TlblDevInfoSerialNumberValue = nullptr;
+    QLabel* TlblDevInfoHARTVersionValue = nullptr;
+    QLabel* TlblDevInfoDeviceVersionValue = nullptr;
+    QLabel* TlblDevInfoPOVersionValue = nullptr;
+    QLabel* TlblDevInfoModulesVersionValue = nullptr;
+    QLabel* TlblDevInfoHardInterfaceValue = nullptr;
+    QGroupBox* TgrbxDevInformation = nullptr;
+    QLineEdit* TedaDeviceName = nullptr;
+    QDateEdit* TdtpDevDate = nullptr;
+    QLineEdit* TedaDevTag = nullptr;
+    QLineEdit* TedaDevDescription = nullptr;
+    QLineEdit* TedaDevNote = nullptr;
+    QLineEdit* TedaDevCountPreambles = nullptr;
+    QLineEdit* TedaDevLongTag = nullptr;
+    QGroupBox* TgrbxDeviceInformationEvent = nullptr;
+    QPushButton* TsbDeviceInformationRead = nullptr;
+    QPushButton* TsbDeviceInformationWrite = nullptr;
+
+    // -------------------------------------------------- parameters tab
+    QComboBox* TcmbxPV_transfer_func = nullptr;
+    QComboBox* TcmbxVarSlot0 = nullptr;
+    QComboBox* TcmbxVarSlot1 = nullptr;
+    QComboBox* TcmbxVarSlot2 = nullptr;
+    QComboBox* TcmbxVarSlot3 = nullptr;
+    QGroupBox* TgrbxDescriptionSensor = nullptr;
+    QComboBox* TcmbxDeviceType = nullptr;
+    QComboBox* TcmbxSchemeConnectType = nullptr;
+    QComboBox* TcmbxHCXType = nullptr;
+    QComboBox* TcmbxSensorType = nullptr;
+    QGroupBox* TgrbxPolarityCameras = nullptr;
+    QGroupBox* TgrbxPeakDetector = nullptr;
+    QLineEdit* TedaPressureSensorDown = nullptr;
+    QLineEdit* TedaPressureSensorUp = nullptr;
+    QLineEdit* TedaPressureConversionDown = nullptr;
+    QLineEdit* TedaPressureConversionUp = nullptr;
+    QLineEdit* TedaTempSensorDown = nullptr;
+    QLineEdit* TedaTempSensorUp = nullptr;
+    QLineEdit* TedaTempDeviceUp = nullptr;
+
+    // ---------------------------------------------------- specific tab
+    QComboBox* TcmbxCurrentOutType = nullptr;
+    QComboBox* TcmbxCurrentErrorLevel = nullptr;
+    QLabel* TlblHoldType = nullptr;
+    QComboBox* TcmbxHoldType = nullptr;
+    QLabel* TlblHoldDuration = nullptr;
+    QLineEdit* TedaHoldDuration = nullptr;
+    QComboBox* TcmbxLinearization = nullptr;
+    QComboBox* TcmbxThresholdCutoff = nullptr;
+    QComboBox* TcmbxIndicationRegime = nullptr;
+    QComboBox* TcmbxNumberOfSign = nullptr;
+    QComboBox* TcmbxWriteProtection = nullptr;
+    QComboBox* TcmbxMagneticReed = nullptr;
+    QComboBox* TcmbxButton = nullptr;
+    QGroupBox* TgrbxCalibrationKXC = nullptr;
+    QPushButton* TspbCalibrationKXCStart = nullptr;
+    QPushButton* TspbCalibrationKXCStop = nullptr;
+    QGroupBox* TgrbxDetailedStatusORN47KR = nullptr;
+    QGroupBox* TgrbxReedSwitchORN47KR = nullptr;
+    QComboBox* TcmbxBlockingReedSwitchORN47KR = nullptr;
+
+    // ------------------------------------------------------- relay tab
+    QComboBox* TcmbxRelayTestMode = nullptr;
+    QComboBox* TcmbxRelaySetType = nullptr;
+    QComboBox* TcmbxRelaySetAction = nullptr;
+    QComboBox* TcmbxRelayErrAction = nullptr;
+
+    // ----------------------------------------------------- monitor tab
+    QSpinBox* TudPeriodOfPolling = nullptr;
+    QCheckBox* TchbxArch = nullptr;
+    QPushButton* TbtnAddModemGraph = nullptr;
+    QPushButton* TbtnModemGraphColor = nullptr;
+
+    // ------------------------------------------------ loop-current tab
+    QRadioButton* Trdbtn4_0mA = nullptr;
+    QGroupBox* TgrbxOutputCurrent4_20mA = nullptr;
+    QGroupBox* TgrbxOutputCurrent0_5mA = nullptr;
+    QGroupBox* TgrbxOutputCurrent0_20mA = nullptr;
+    QGroupBox* TgrbxAdjustmentOutputCurrent4_20mA = nullptr;
+    QGroupBox* TgrbxAdjustmentOutputCurrent0_5mA = nullptr;
+    QGroupBox* TgrbxAdjustmentOutputCurrent0_20mA = nullptr;
+
+    // ---------------------------------------------- unified-signal tab
+    QGroupBox* TgrbxOutputVoltage = nullptr;
+
+    // ------------------------------------------------- number helpers
+    // The display text of a value ('.' as decimal separator).
+    static std::string FormatFloatValue(bool fixed, int precision, int digits, float value);
+    // The number in the edit; otherwise the box "Неверные данные в выделенном
+    // поле.", the edit enabled, focused and selected, and false.
+    bool ReadFloatFromEdit(QLineEdit* edit, float& value);
+    static bool FloatsEqualWithin(float tolerance, float a, float b);
+    // The key filter of the numeric edits, on one typed character (0: dropped).
+    static void FilterFloatKey(QChar& key);
+    static std::string ByteToHex(uint8_t value);
+    static std::string ZeroPadded(int value, int width);
+    // The one key filter object of the numeric edits.
+    FloatKeyFilter* FloatKeys() const { return FFloatKeyFilter; }
+
+    // ------------------------------------------- packed ASCII and texts
+    static std::string PackAsciiText(const std::string& text, int characters);
+    static std::string UnpackAsciiText(const std::string& bytes);
+    static bool IsPackedAsciiText(const std::string& text);
+    static bool IsLongTagText(const std::string& text);
+    static std::string BytesToText(const uint8_t* bytes, uint8_t count);
+    static void TextToField(const std::string& text, uint8_t* field, uint8_t count);
+
+    // ------------------------------------ device slots and predicates
+    uint8_t DeviceSlotOfListIndex(int index) const;
+    // The predicates ask the slot's device object for its type, which the
+    // library holds; so they are not const.
+    bool IsRevisionVariant1();
+    bool IsRevisionVariant2();
+    bool IsRevisionVariant3();
+    bool IsTanvorDevice(uint8_t slot);
+    bool SupportsLoopCurrentTrim(uint8_t slot);
+
+    // --------------------------------------------------------- settings
+    void LoadSettings();
+    void SaveSettings();
+    void ReloadHartIni();
+
+    // -------------------- services of the pages (filled by their issues)
+    void ShowRelayStatus(uint8_t relay1, uint8_t relay2);
+    void FillUnitCombos(int deviceType);
+    void SelectComboItemByText(QComboBox* combo, const QString& text);
+    void ApplyModelLayout();
+    void FillIndicationModes(uint8_t profile);
+    void ShowMonitorSample(uint8_t slot);
+    void ClearMonitorData();
+    void CreateGraphSeries();
+    void FreeGraphSeries();
+    void DisableCurrentPresets();
+    void InitSensorCoefficientsPage();
+    void InitCalibrationDataPage();
+
+    // ------------------- exchange thread, status lamps (own issues)
+    void StartExchangeThread();
+    void StopExchangeThread();
+    void ResetFieldDeviceStatusLamps();
+
+public slots:
+    // Window life.
+    void FormCreate();
+    void FormClose();
+    void FormDestroy();
+
+    // Menu commands and the port box.
+    void N3Click();
+    void TMainMenuExitClick();
+    void TMainMenuParametersClick();
+    void TMainMenuAboutClick();
+    void TMainMenuDocumantationClick();
+    void RM45T21Click();
+    void TcmbHARTPortNameChange();
+
+    // Device actions wired to the controls (filled by their issues).
+    void TsbSearchDevicesClick();
+    void TsbStopSearchClick();
+    void TlbxDevicesListClick();
+    void TsbPollingAddressWriteClick();
+    void TsbWriteVisualSearchClick();
+    void TMainMenuPerformDeviceResetClick();
+    void TMainMenuResetConfigurationChangedFlagClick();
+    void TMainMenuShowAdditionalDeviceStatusClick();
+    void TlblDevInfoSerialNumberValueDblClick();
+    void TtbshtDeviceInformantionShow();
+    void TsbDeviceInformationReadClick();
+    void TsbDeviceInformationWriteClick();
+
+    // Page procedures that start-up resets (filled by their issues).
+    void TsbTransducerTrimProcedureStopClick();
+    void TsbTransducerDiapProcedureStopClick();
+    void TsbMonitorStopClick();
+    void TsbClearMonitorDataClick();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct S_CodeDevice {
+        uint8_t Code = 0;
+        std::string Name; // code page 1251
+    };
+
+    void BuildFrame();
+    void BuildMenu();
+    void BuildStatusBar();
+    void BuildConnectionPage();
+    void BuildDeviceInformationPage();
+    void BuildParametersPage();
+    void BuildSpecificPage();
+    void BuildRelayPage();
+    void BuildMonitorPage();
+    void BuildLoopCurrentPage();
+    void BuildUnifiedSignalPage();
+    void BuildVerillPage();
+    void BuildOrn47krPage();
+    void ConnectHandlers();
+    // Installs the key filter on the numeric edits by their names; an edit of
+    // that list gets it when its page's Build function creates it.
+    void InstallFloatKeyFilters();
+
+    void FillValueCombos();
+    void ListSerialPorts();
+    // The identity of the device of a slot (revisions, expanded type).
+    ombrel::DeviceRevisions RevisionsOf(uint8_t slot) const;
+    uint32_t DeviceTypeOf(uint8_t slot);
+    uint8_t SelectedSlot() const;
+
+    QStringList FArguments;
+    FloatKeyFilter* FFloatKeyFilter = nullptr;
+
+    // The shared state of the pages, in this order.
+    bool FVoltageOutput = false;
+    bool FLoopCurrentOutputOn = false;
+    int32_t FCountOfSearch = 0;
+    int32_t FPeriodOfPolling = 0;
+    int32_t FAutoAdditionalDeviceStatus = 0;
+    int32_t FAutoReadDeviceParametres = 0;
+    // One device object per HART polling address; index = polling address.
+    CHARTDevice FDevices[64];
+    std::atomic<int32_t> FThreadFinished{0};
+    std::atomic<int32_t> FTrimMeasureMode{0};
+    std::atomic<int32_t> FThreadRunning{0};
+    std::atomic<int32_t> FMonitorMode{0};
+    std::atomic<int32_t> FSearchMode{0};
+    std::atomic<int32_t> FRtsAuto{0};
+    QString FArchivePath;
+    QString FArchiveFileName;
+    int32_t FAddDateToFileName = 0;
+    int32_t FEnableSavingToFile = 0;
+    std::atomic<int32_t> FPollPeriodMs{0};
+    int32_t FServiceMode = 0;
+    int32_t FEditingMode = 0;
+    QString FServiceVersionSuffix;
+    int32_t FSerialNoStart = 0;
+    int32_t FSerialNoAuto = 0;
+    TObmenThread* FExchangeThread = nullptr;
+    std::vector<S_CodeDevice> FSensorCodes;
+    std::array<std::vector<uint8_t>, 11> FUnitCodeLists;
+    int32_t FSensorEditsFilled = 0;
+    uint8_t FCurrentSensorCode = 0;
+    int32_t FTrimLowerStage = 0;
+    int32_t FTrimUpperStage = 0;
+    int32_t FRangeTrimArmed = 0;
+    int32_t FZeroTrimArmed = 0;
+    int32_t FCalibrating4_20mA = 0;
+    int32_t FCalibrating0_5mA = 0;
+    int32_t FCalibrating0_20mA = 0;
+    int32_t FCalibratingVoltage = 0;
+    int32_t FAdjusting4_20mA = 0;
+    int32_t FAdjusting0_5mA = 0;
+    int32_t FAdjusting0_20mA = 0;
+    int32_t FAdjustingVoltage = 0;
+    int32_t FOutputTypeSwitched = 0;
+    uint8_t FSavedOutputType = 0;
+    uint8_t FSavedAlarmLevel = 0;
+    float FSavedAlarmLow = 0;
+    float FSavedAlarmHigh = 0;
+    int32_t FExchangeBusy = 0;
+    int32_t FSqrtRelationLoaded = 0;
+    int32_t FHoldInputsEnabled = 0;
+    QTreeWidgetItem* FMonitorListItem = nullptr;
+    int32_t FRecordCounter = 0;
+    QLineSeries* FPVSeries = nullptr;
+    QLineSeries* FSVSeries = nullptr;
+    QLineSeries* FTVSeries = nullptr;
+    QLineSeries* FQVSeries = nullptr;
+    QLineSeries* FModemSeries = nullptr;
+    QLineSeries* FLoopCurrentSeries = nullptr;
+    QLineSeries* FPercentSeries = nullptr;
+    int32_t FKxcStopRequested = 0;
+    std::FILE* FArchiveHandle = nullptr;
+    int32_t FArchiveHeaderWritten = 0;
+    int32_t FLastFieldDeviceStatus = 0;
+    uint8_t FLastPvUnitCode = 0;
+    uint8_t FLastQvUnitCode = 0;
+    int32_t FOffsetScaleUnsupported = 0;
+    int32_t FColdStartLit = 0;
+    double FColdStartTime = 0;
+    uint8_t FVoltageCalibrationSavedType = 0;
+    QString FMainCaption;
+};
+
+extern TTMainForm* TMainForm;

@@ -1,0 +1,56 @@
+#include "MessageBoxCentered.h"
+#include "ScriptedMessageBoxes.h"
+
+#include <gtest/gtest.h>
+
+TEST(CenteredBoxPosition, Cases) {
+    const QRect work(0, 0, 1920, 1040); // the screen less the task bar
+    struct Case {
+        QRect owner;
+        QSize box;
+        QPoint at;
+    } cases[] = {
+        // Centred: the box's centre on the owner's centre.
+        {QRect(460, 240, 1000, 600), QSize(300, 120), QPoint(810, 480)},
+        // Odd sizes: halves truncated toward zero.
+        {QRect(101, 101, 201, 101), QSize(51, 31), QPoint(176, 136)},
+        // Owner partly off the left edge: pushed right onto the work area.
+        {QRect(-500, 300, 600, 400), QSize(300, 120), QPoint(0, 440)},
+        // Owner partly below the work area: pushed up.
+        {QRect(800, 900, 400, 400), QSize(300, 200), QPoint(850, 840)},
+        // Off the right edge.
+        {QRect(1800, 300, 400, 400), QSize(300, 100), QPoint(1620, 450)},
+        // Wider than the work area: its left edge on the work area's left.
+        {QRect(460, 240, 1000, 600), QSize(2500, 100), QPoint(0, 490)},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CenteredBoxPosition(c.owner, c.box, work), c.at)
+            << c.owner.x() << "," << c.owner.y();
+}
+
+TEST(ScriptedMessageBoxes, RecordsAndAnswers) {
+    {
+        ScriptedMessageBoxes boxes;
+        boxes.Answer(IDNO);
+        EXPECT_EQ(MessageBoxCentered(nullptr, "Обновить список приборов?", "Поиск",
+                                     MB_YESNO | MB_ICONQUESTION),
+                  IDNO);
+        // Unscripted: the first button.
+        EXPECT_EQ(MessageBoxCentered(nullptr, "a", "b", MB_YESNO | MB_ICONQUESTION), IDYES);
+        EXPECT_EQ(MessageBoxCentered(nullptr, "c", "d", MB_ICONERROR), IDOK);
+        ASSERT_EQ(boxes.Count(), 3u);
+        const MessageBoxRequest& first = boxes.Shown()[0];
+        EXPECT_EQ(first.text, "Обновить список приборов?");
+        EXPECT_EQ(first.caption, "Поиск");
+        EXPECT_EQ(ScriptedMessageBoxes::Icon(first), MB_ICONQUESTION);
+        EXPECT_EQ(ScriptedMessageBoxes::Buttons(first), MB_YESNO);
+        {
+            // A nested script takes over and hands back.
+            ScriptedMessageBoxes inner;
+            MessageBoxCentered(nullptr, "inner", "", MB_OK);
+            EXPECT_EQ(inner.Count(), 1u);
+        }
+        MessageBoxCentered(nullptr, "outer", "", MB_OK);
+        EXPECT_EQ(boxes.Count(), 4u);
+    }
+}
