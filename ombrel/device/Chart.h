@@ -192,7 +192,7 @@ public:
     int32_t C2_ReadCurrenInLoop(float* loopCurrent, float* percentOfRange) { return OMBREL_HART_COMMAND(C2_ReadCurrenInLoop, loopCurrent, percentOfRange); }
     int32_t C6_WritePollingAddress(uint8_t pollingAddress, uint8_t loopCurrentMode) { return OMBREL_HART_COMMAND(C6_WritePollingAddress, pollingAddress, loopCurrentMode); }
     int32_t C7_ReadLoopConfiguration(uint8_t* pollingAddress, uint8_t* loopCurrentMode) { return OMBREL_HART_COMMAND(C7_ReadLoopConfiguration, pollingAddress, loopCurrentMode); }
-    int32_t C9_ReadDeviceVariablesWStatus(uint32_t count, const uint8_t* codes, uint8_t* extendedStatus, uint32_t* timeStamp, uint32_t size, S_DeviceVariableWithStatus* slots) { return OMBREL_HART_COMMAND(C9_ReadDeviceVariablesWStatus, count, codes, extendedStatus, timeStamp, size, slots); }
+    int32_t C9_ReadDeviceVariablesWStatus(uint32_t count, const uint8_t* codes, uint8_t* extendedStatus, uint32_t* timeStamp, uint32_t size, S_DeviceVariableWithStatus* variables) { return OMBREL_HART_COMMAND(C9_ReadDeviceVariablesWStatus, count, codes, extendedStatus, timeStamp, size, variables); }
     // Takes the range lower value first; the export takes the upper value first.
     int32_t C35_WritePrimaryVariableRangeValues(uint8_t unitsCode, float lowerRangeValue, float upperRangeValue) { return OMBREL_HART_COMMAND(C35_WritePrimaryVariableRangeValues, unitsCode, upperRangeValue, lowerRangeValue); }
     int32_t C50_ReadDynamicVariableAssignments(uint8_t* pv, uint8_t* sv, uint8_t* tv, uint8_t* qv) { return OMBREL_HART_COMMAND(C50_ReadDynamicVariableAssignments, pv, sv, tv, qv); }

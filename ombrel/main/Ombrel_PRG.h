@@ -15,11 +15,7 @@
 // New concerns go into new files.
 #pragma once
 
-// The device model names a parameter "slots", which Qt defines as a keyword.
-#pragma push_macro("slots")
-#undef slots
 #include "Chartdevice.h"
-#pragma pop_macro("slots")
 
 #include "DevicePredicates.h"
 #include "MessageBoxCentered.h"
