@@ -35,6 +35,9 @@
 
 namespace hart {
 
+// The most data bytes one request frame can carry: its byte count is one byte.
+constexpr uint32_t kMaxFrameData = 255;
+
 class CommandCall {
 public:
     CommandCall(CHartProtocol& object, ResponseMessageRecord* record)
@@ -55,9 +58,12 @@ public:
     }
 
     // Steps 7 and 8: a long frame to the device's unique address with the
-    // given command byte and request data.
-    bool Exchange(uint8_t command, const uint8_t* data = nullptr, uint8_t count = 0) {
-        return ExchangeFrame(object_.RequestTo(command, data, count));
+    // given command byte and request data. More data than one frame's byte
+    // count can carry is refused (HART_ERR_BAD_SIZE) before anything is sent.
+    bool Exchange(uint8_t command, const uint8_t* data = nullptr, uint32_t count = 0) {
+        if (count > kMaxFrameData)
+            return Fail(HART_ERR_BAD_SIZE);
+        return ExchangeFrame(object_.RequestTo(command, data, static_cast<uint8_t>(count)));
     }
     // An extended command: command 31 whose first two data bytes hold the
     // 16-bit command number, followed by the command's own data.
