@@ -37,6 +37,8 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include "EnvGuard.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -71,28 +73,7 @@ private:
 
 namespace {
 
-class EnvGuard {
-public:
-    void Set(const char* name, const char* value) {
-        const char* old = std::getenv(name);
-        saved_.push_back({name, old ? std::optional<std::string>(old) : std::nullopt});
-        if (value)
-            ::setenv(name, value, 1);
-        else
-            ::unsetenv(name);
-    }
-    ~EnvGuard() {
-        for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
-            if (it->second)
-                ::setenv(it->first.c_str(), it->second->c_str(), 1);
-            else
-                ::unsetenv(it->first.c_str());
-        }
-    }
-
-private:
-    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
-};
+using testsupport::EnvGuard;
 
 QStringList Items(QComboBox* combo) {
     QStringList items;

@@ -3,6 +3,8 @@
 #include "platform/Paths.h"
 #include "platform/SerialPorts.h"
 
+#include "EnvGuard.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -10,28 +12,7 @@
 namespace {
 
 // Sets environment variables for one test and restores them after.
-class EnvGuard {
-public:
-    void Set(const char* name, const char* value) {
-        const char* old = std::getenv(name);
-        saved_.push_back({name, old ? std::optional<std::string>(old) : std::nullopt});
-        if (value)
-            ::setenv(name, value, 1);
-        else
-            ::unsetenv(name);
-    }
-    ~EnvGuard() {
-        for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
-            if (it->second)
-                ::setenv(it->first.c_str(), it->second->c_str(), 1);
-            else
-                ::unsetenv(it->first.c_str());
-        }
-    }
-
-private:
-    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
-};
+using testsupport::EnvGuard;
 
 } // namespace
 
