@@ -14,7 +14,8 @@
 
 namespace testsupport {
 
-// Short time-outs: a silent device costs 100 ms per attempt.
+// Short time-outs: a silent device costs 200 ms per attempt, long enough for
+// a simulated device on a loaded machine to start its answer.
 inline std::string ShortTimeoutsIni(int countOfRepeat = 2, int preambles = 5) {
     return "[Options]\r\n"
            "Preambles_Num=" +
@@ -32,7 +33,7 @@ inline std::string ShortTimeoutsIni(int countOfRepeat = 2, int preambles = 5) {
            "[CommTimeouts]\r\n"
            "ReadIntervalTimeout=40\r\n"
            "ReadTotalTimeoutMultiplier=40\r\n"
-           "ReadTotalTimeoutConstant=60\r\n"
+           "ReadTotalTimeoutConstant=160\r\n"
            "WriteTotalTimeoutMultiplier=40\r\n"
            "WriteTotalTimeoutConstant=200\r\n"
            "SetRTS_delay=0\r\n"
