@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
 #include <filesystem>
 #include <optional>
@@ -551,7 +552,9 @@ TEST(HartsimDeviceSpec, ParsesKeysAndRefusesBadOnes) {
     hartsim::Device device(spec.profile);
     spec.ApplyStores(device);
     EXPECT_EQ(device.status, 0x40);
-    EXPECT_EQ(device.universal.tag, "PT-101");
+    // "PT-101  " in packed ASCII.
+    const std::array<uint8_t, 6> packedTag = {0x41, 0x4B, 0x71, 0xC3, 0x18, 0x20};
+    EXPECT_EQ(device.universal.tag, packedTag);
 
     for (const char* bad : {"poll=64", "type=0x1G", "id=0x1000000", "urev=4", "bogus=1", "id",
                             "tag=TOOLONGTAG", "tag=a~b", "drev="}) {

@@ -3,9 +3,40 @@
 #include "Device.h"
 #include "Families.h"
 
+#include <algorithm>
+
 namespace hartsim {
 
 namespace {
+
+// Device-variable codes of command 9 that name the dynamic variables and the
+// loop's own values.
+constexpr uint8_t kPercentOfRangeCode = 244;
+constexpr uint8_t kLoopCurrentCode = 245;
+constexpr uint8_t kPrimaryVariableCode = 246; // 246 to 249: PV, SV, TV, QV
+constexpr uint8_t kQuaternaryVariableCode = 249;
+constexpr uint8_t kUnitsMilliampere = 39;
+constexpr uint8_t kUnitsPercent = 57;
+constexpr std::size_t kMaxSlots = 8;
+// Command 6's own response code: a loop current mode other than 0 and 1.
+constexpr uint8_t kInvalidLoopCurrentMode = 12;
+
+// Commands that came with the universal revision 6 (a revision-5 device
+// does not know them).
+bool KnownAtRevision(const Device& device) {
+    return device.profile.universalRevision >= 6;
+}
+
+// A write changes the configuration: the field-device status tells it and
+// the configuration change counter moves on.
+void ConfigurationChanged(Device& device) {
+    device.status |= fds::ConfigurationChanged;
+    ++device.profile.configChangeCounter;
+}
+
+const DeviceVariable& Dynamic(Device& device, std::size_t index) {
+    return device.universal.variables[device.universal.dynamicVariables[index]];
+}
 
 // Command 0, read unique identifier: data bytes 0 to 11 for universal
 // revision 5, 0 to 21 for revisions 6 and 7. The two-relay device 0xE330
@@ -34,12 +65,243 @@ Reply ReadUniqueIdentifier(Device& device, const Request&) {
     return out.Ok();
 }
 
+// Command 1, read primary variable: units code and value.
+Reply ReadPrimaryVariable(Device& device, const Request&) {
+    const DeviceVariable& pv = Dynamic(device, 0);
+    return DataWriter().U8(pv.units).Float(pv.value).Ok();
+}
+
+// Command 2, read loop current and percent of range.
+Reply ReadLoopCurrent(Device& device, const Request&) {
+    return DataWriter()
+        .Float(device.universal.loopCurrent)
+        .Float(device.universal.percentOfRange)
+        .Ok();
+}
+
+// Command 3, read dynamic variables and loop current: the current, then units
+// code and value of each dynamic variable the device has.
+Reply ReadDynamicVariables(Device& device, const Request&) {
+    DataWriter out;
+    out.Float(device.universal.loopCurrent);
+    const std::size_t count = std::clamp<std::size_t>(device.universal.dynamicCount, 1, 4);
+    for (std::size_t i = 0; i < count; ++i) {
+        const DeviceVariable& v = Dynamic(device, i);
+        out.U8(v.units).Float(v.value);
+    }
+    return out.Ok();
+}
+
+// Command 6, write polling address: the new address (0 to 15 at revision 5,
+// 0 to 63 later) and, from revision 6 on, the loop current mode. A revision-5
+// device takes the mode from the address (only address 0 drives the loop);
+// so does a later one that gets the address alone. The answer echoes what
+// the revision's request holds; the device answers at the new address from
+// then on.
+Reply WritePollingAddress(Device& device, const Request& request) {
+    if (auto refused = RequireData(request, 1))
+        return *refused;
+    const bool revision5 = device.profile.universalRevision < 6;
+    const uint8_t address = request.data[0];
+    if (address > (revision5 ? 15 : 63))
+        return Reply::Error(rc::InvalidSelection);
+    uint8_t mode = address == 0 ? 1 : 0;
+    if (!revision5 && request.data.size() >= 2) {
+        mode = request.data[1];
+        if (mode > 1)
+            return Reply::Error(kInvalidLoopCurrentMode);
+    }
+    if (device.universal.writeProtect)
+        return Reply::Error(rc::WriteProtected);
+    device.profile.pollingAddress = address;
+    device.universal.loopCurrentMode = mode;
+    ConfigurationChanged(device);
+    DataWriter out;
+    out.U8(address);
+    if (!revision5)
+        out.U8(mode);
+    return out.Ok();
+}
+
+// Command 7, read loop configuration.
+Reply ReadLoopConfiguration(Device& device, const Request&) {
+    if (!KnownAtRevision(device))
+        return Reply::Error(rc::CommandNotImplemented);
+    return DataWriter().U8(device.profile.pollingAddress).U8(device.universal.loopCurrentMode).Ok();
+}
+
+// Command 8, read dynamic variable classifications (0 for a dynamic variable
+// the device does not have).
+Reply ReadClassifications(Device& device, const Request&) {
+    if (!KnownAtRevision(device))
+        return Reply::Error(rc::CommandNotImplemented);
+    DataWriter out;
+    for (std::size_t i = 0; i < 4; ++i)
+        out.U8(i < device.universal.dynamicCount ? Dynamic(device, i).classification : 0);
+    return out.Ok();
+}
+
+// Command 9, read device variables with status: 1 to 8 codes (further codes
+// are not read). The answer: extended status, one slot of 8 bytes per code
+// (the code as asked, classification, units, value, status) and the time
+// stamp. A code the device does not have is refused with code 2.
+Reply ReadDeviceVariables(Device& device, const Request& request) {
+    if (!KnownAtRevision(device))
+        return Reply::Error(rc::CommandNotImplemented);
+    if (auto refused = RequireData(request, 1))
+        return *refused;
+    const StoreUniversal& u = device.universal;
+    DataWriter out;
+    out.U8(device.profile.extendedStatus);
+    const std::size_t count = std::min(request.data.size(), kMaxSlots);
+    for (std::size_t i = 0; i < count; ++i) {
+        const uint8_t code = request.data[i];
+        DeviceVariable v;
+        if (code >= kPrimaryVariableCode && code <= kQuaternaryVariableCode) {
+            const std::size_t index = code - kPrimaryVariableCode;
+            if (index >= u.dynamicCount)
+                return Reply::Error(rc::InvalidSelection);
+            v = Dynamic(device, index);
+        } else if (code == kLoopCurrentCode) {
+            v = {0, kUnitsMilliampere, u.loopCurrent, 0xC0};
+        } else if (code == kPercentOfRangeCode) {
+            v = {0, kUnitsPercent, u.percentOfRange, 0xC0};
+        } else if (auto found = u.variables.find(code); found != u.variables.end()) {
+            v = found->second;
+        } else {
+            return Reply::Error(rc::InvalidSelection);
+        }
+        out.U8(code).U8(v.classification).U8(v.units).Float(v.value).U8(v.status);
+    }
+    out.U32(u.timeStamp);
+    return out.Ok();
+}
+
+// Command 12, read message.
+Reply ReadMessage(Device& device, const Request&) {
+    return DataWriter().Bytes(device.universal.message).Ok();
+}
+
+// Command 13, read tag, descriptor and date.
+Reply ReadTagDescriptorDate(Device& device, const Request&) {
+    const StoreUniversal& u = device.universal;
+    return DataWriter().Bytes(u.tag).Bytes(u.descriptor).Bytes(u.date).Ok();
+}
+
+// Command 14, read primary variable transducer information.
+Reply ReadTransducerInformation(Device& device, const Request&) {
+    const StoreUniversal& u = device.universal;
+    return DataWriter()
+        .U24(u.transducerSerial & 0xFFFFFF)
+        .U8(u.transducerUnits)
+        .Float(u.upperTransducerLimit)
+        .Float(u.lowerTransducerLimit)
+        .Float(u.minimumSpan)
+        .Ok();
+}
+
+// Command 15, read device information: 17 data bytes below revision 7, 18
+// (with the analog channel flags) from revision 7 on.
+Reply ReadDeviceInformation(Device& device, const Request&) {
+    const StoreUniversal& u = device.universal;
+    DataWriter out;
+    out.U8(u.alarmSelection)
+        .U8(u.transferFunction)
+        .U8(u.rangeUnits)
+        .Float(u.upperRangeValue)
+        .Float(u.lowerRangeValue)
+        .Float(u.damping)
+        .U8(u.writeProtect)
+        .U8(u.distributor);
+    if (device.profile.universalRevision >= 7)
+        out.U8(u.analogChannelFlags);
+    return out.Ok();
+}
+
+// Command 16, read final assembly number (24 bits).
+Reply ReadFinalAssemblyNumber(Device& device, const Request&) {
+    return DataWriter().U24(device.universal.finalAssemblyNumber & 0xFFFFFF).Ok();
+}
+
+// The writes of texts and numbers: the byte count first, then the write
+// protection; the answer echoes the bytes written.
+template <std::size_t N>
+Reply WriteBytes(Device& device, const Request& request, std::array<uint8_t, N>& into) {
+    if (auto refused = RequireData(request, N))
+        return *refused;
+    if (device.universal.writeProtect)
+        return Reply::Error(rc::WriteProtected);
+    std::copy_n(request.data.begin(), N, into.begin());
+    ConfigurationChanged(device);
+    return DataWriter().Bytes(into).Ok();
+}
+
+// Command 17, write message.
+Reply WriteMessage(Device& device, const Request& request) {
+    return WriteBytes(device, request, device.universal.message);
+}
+
+// Command 18, write tag, descriptor and date.
+Reply WriteTagDescriptorDate(Device& device, const Request& request) {
+    std::array<uint8_t, 21> all{};
+    Reply reply = WriteBytes(device, request, all);
+    if (reply.responseCode == rc::Success) {
+        StoreUniversal& u = device.universal;
+        std::copy_n(all.begin(), 6, u.tag.begin());
+        std::copy_n(all.begin() + 6, 12, u.descriptor.begin());
+        std::copy_n(all.begin() + 18, 3, u.date.begin());
+    }
+    return reply;
+}
+
+// Command 19, write final assembly number.
+Reply WriteFinalAssemblyNumber(Device& device, const Request& request) {
+    std::array<uint8_t, 3> number{};
+    Reply reply = WriteBytes(device, request, number);
+    if (reply.responseCode == rc::Success)
+        device.universal.finalAssemblyNumber = DataReader(number).U24();
+    return reply;
+}
+
+// Command 20, read long tag.
+Reply ReadLongTag(Device& device, const Request&) {
+    if (!KnownAtRevision(device))
+        return Reply::Error(rc::CommandNotImplemented);
+    return DataWriter().Bytes(device.universal.longTag).Ok();
+}
+
+// Command 22, write long tag.
+Reply WriteLongTag(Device& device, const Request& request) {
+    if (!KnownAtRevision(device))
+        return Reply::Error(rc::CommandNotImplemented);
+    return WriteBytes(device, request, device.universal.longTag);
+}
+
 } // namespace
 
 void RegisterUniversal(CommandTable& table) {
     table.Add(0, ReadUniqueIdentifier);
+    table.Add(1, ReadPrimaryVariable);
+    table.Add(2, ReadLoopCurrent);
+    table.Add(3, ReadDynamicVariables);
+    table.Add(6, WritePollingAddress);
+    table.Add(7, ReadLoopConfiguration);
+    table.Add(8, ReadClassifications);
+    table.Add(9, ReadDeviceVariables);
+    table.Add(12, ReadMessage);
+    table.Add(13, ReadTagDescriptorDate);
+    table.Add(14, ReadTransducerInformation);
+    table.Add(15, ReadDeviceInformation);
+    table.Add(16, ReadFinalAssemblyNumber);
+    table.Add(17, WriteMessage);
+    table.Add(18, WriteTagDescriptorDate);
+    table.Add(19, WriteFinalAssemblyNumber);
+    table.Add(20, ReadLongTag);
+    table.Add(22, WriteLongTag);
 }
 
-void InitUniversal(Device& /*device*/) {}
+void InitUniversal(Device& device) {
+    device.universal.distributor = device.profile.manufacturerCode;
+}
 
 } // namespace hartsim

@@ -97,7 +97,7 @@ bool SetStoreKey(std::string_view key, std::string_view value, DeviceSpec& spec,
         std::string tag;
         for (char c : value) {
             char u = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-            if (u < 0x20 || u > 0x5F) {
+            if (!IsPackedAsciiChar(u)) {
                 error = "tag: only the characters of packed ASCII are allowed";
                 return false;
             }
@@ -107,7 +107,7 @@ bool SetStoreKey(std::string_view key, std::string_view value, DeviceSpec& spec,
             error = "tag: at most 8 characters";
             return false;
         }
-        spec.storeSettings.push_back([tag](Device& d) { d.universal.tag = tag; });
+        spec.storeSettings.push_back([tag](Device& d) { d.universal.tag = PackedArray<6>(tag); });
         return true;
     }
     error = "unknown key \"" + std::string(key) + "\"";

@@ -66,7 +66,7 @@ HART_EXPORT int32_t HART_CALL GetFieldDeviceStatusMessage(HHART h, uint32_t stat
 
 // ---- universal commands ----------------------------------------------------------
 
-// buf must hold 22 bytes; the size is not checked.
+// buf: its size must be at least 22 (the longest identity written).
 HART_EXPORT int32_t HART_CALL C0_ReadUniqueIdentifier_RAW(HHART h, uint8_t pollingAddress,
                                                           uint8_t* buf, uint32_t size,
                                                           uint32_t* outLength,
