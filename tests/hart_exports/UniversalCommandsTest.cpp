@@ -1,5 +1,6 @@
 // The exports of the universal commands, end to end against simulated devices.
 #include "HartLine.h"
+#include "platform/Cp1251.h"
 
 #include <gtest/gtest.h>
 
@@ -28,6 +29,10 @@ public:
         return *this;
     }
     Host& Marks(std::size_t n) { return B(Bytes(n, kMark)); }
+    // One S_DeviceVariableWithStatus.
+    Host& Slot(uint8_t code, uint8_t classification, uint8_t units, float value, uint8_t status) {
+        return U8(code).U8(classification).U8(units).F(value).U8(status);
+    }
     template <typename T>
     Host& Raw(const T& v) {
         const auto* p = reinterpret_cast<const uint8_t*>(&v);
@@ -276,21 +281,29 @@ TEST(UniversalCommands, ReadsUnpackTheDeviceStoreIntoHostOrder) {
              .U32(22),
          0, Found(0)},
         {"C1 RAW: value bytes as received", nullptr,
-         [](hartsim::Device& d) { d.universal.variables[0] = {65, 12, 10.0f, 0xC0}; },
+         [](hartsim::Device& d) { d.universal.measurements[0].value = 10.0f; },
          Sized<S_PrimaryVariableRaw>(C1_ReadPrimaryVar_RAW), 1, 0,
          Host().U8(12).B({0x41, 0x20, 0x00, 0x00}).U32(5), 1, kNoRow},
         {"C1", nullptr,
-         [](hartsim::Device& d) { d.universal.variables[0] = {65, 7, -2.5f, 0xC0}; },
+         [](hartsim::Device& d) {
+             d.universal.measurements[0].value = -2.5f;
+             d.common.variables[0].units = 7;
+         },
          ReadPrimaryVariable(), 1, 0, Host().U8(7).F(-2.5f), 1, kNoRow},
         {"C2: 41 20 00 00 is 10.0", nullptr,
          Answers(2, {0x41, 0x20, 0x00, 0x00, 0x42, 0xC8, 0x00, 0x00}), ReadLoopCurrent(), 1, 0,
          Host().F(10.0f).F(100.0f), 2, kNoRow},
-        {"C3 with four variables", nullptr, nullptr,
+        {"C3 with four variables", nullptr,
+         [](hartsim::Device& d) {
+             d.common.variables[1].units = 32;
+             d.common.variables[2].units = 57;
+             d.common.variables[3].units = 39;
+         },
          Sized<S_DynamicVariables>(C3_ReadDynamicVariablesAndLoopCurrent), 1, 0,
          Host().F(12.0f).U8(12).F(1.25f).U8(32).F(21.5f).U8(57).F(50.0f).U8(39).F(12.0f).U32(24),
          3, kNoRow},
         {"C3 with the primary variable only", nullptr,
-         [](hartsim::Device& d) { d.universal.dynamicCount = 1; },
+         [](hartsim::Device& d) { d.common.assignments[1] = 250; },
          Sized<S_DynamicVariables>(C3_ReadDynamicVariablesAndLoopCurrent), 1, 0,
          Host().F(12.0f).U8(12).F(1.25f).B(Bytes(15, 0)).U32(9), 3, kNoRow},
         {"C7", [](hartsim::DeviceProfile& p) { p.pollingAddress = 5; },
@@ -301,15 +314,18 @@ TEST(UniversalCommands, ReadsUnpackTheDeviceStoreIntoHostOrder) {
          Host().B({65, 64, 0, 0}).U32(4), 8, Found(8)},
         {"C9: a device variable, the primary variable and the loop current",
          [](hartsim::DeviceProfile& p) { p.extendedStatus = 0x21; },
-         [](hartsim::Device& d) { d.universal.variables[1].status = 0x30; },
+         [](hartsim::Device& d) {
+             d.universal.measurements[1].status = 0x30;
+             d.common.variables[1].units = 32;
+         },
          ReadDeviceVariables({1, 246, 245}), 1, 0,
-         Host().U8(0x21).U32(0x01020304)
-             .U8(1).U8(64).U8(32).F(21.5f).U8(0x30)
-             .U8(246).U8(65).U8(12).F(1.25f).U8(0xC0)
-             .U8(245).U8(0).U8(39).F(12.0f).U8(0xC0),
+         Host().U8(0x21).U32(0x01020304).Slot(1, 64, 32, 21.5f, 0x30).Slot(246, 65, 12, 1.25f, 0xC0)
+             .Slot(245, 0, 39, 12.0f, 0xC0),
          9, Found(9)},
         {"C12", nullptr,
-         [&](hartsim::Device& d) { std::copy(message.begin(), message.end(), d.universal.message.begin()); },
+         [&](hartsim::Device& d) {
+             std::copy(message.begin(), message.end(), d.universal.message.begin());
+         },
          Sized<S_Message>(C12_ReadMessage), 1, 0, Host().B(message).U32(24), 12, Found(12)},
         {"C13", nullptr,
          [&](hartsim::Device& d) {
@@ -319,7 +335,13 @@ TEST(UniversalCommands, ReadsUnpackTheDeviceStoreIntoHostOrder) {
          },
          Sized<S_TagDescriptorDate>(C13_ReadTagDescriptorDate), 1, 0, Host().B(tdd).U32(21), 13,
          Found(13)},
-        {"C14", nullptr, [](hartsim::Device& d) { d.universal.transducerSerial = 0x123456; },
+        {"C14: the sensor limits in the range units", nullptr,
+         [](hartsim::Device& d) {
+             d.universal.transducerSerial = 0x123456;
+             d.common.sensorUpper = 1000.0f;
+             d.common.sensorLower = -100.0f;
+             d.common.minimumSpan = 10.0f;
+         },
          Sized<S_TransducerInformation>(C14_ReadPrimaryVariableTransducerInformation), 1, 0,
          Host().B({0x12, 0x34, 0x56}).U8(12).F(1000.0f).F(-100.0f).F(10.0f).U32(16), 14,
          Found(14)},
@@ -327,15 +349,18 @@ TEST(UniversalCommands, ReadsUnpackTheDeviceStoreIntoHostOrder) {
          [](hartsim::Device& d) {
              d.universal.alarmSelection = 1;
              d.universal.analogChannelFlags = 1;
+             d.common.transferFunction = 1;
+             d.common.damping = 2.5f;
+             d.common.writeProtected = true;
          },
          Sized<S_DeviceInformation>(C15_ReadDeviceInformation), 1, 0,
-         Host().U8(1).U8(0).U8(12).F(100.0f).F(0.0f).F(0.5f).U8(0).U8(0x66).U8(1).U32(18), 15,
+         Host().U8(1).U8(1).U8(12).F(100.0f).F(0.0f).F(2.5f).U8(1).U8(0x66).U8(1).U32(18), 15,
          Found(15)},
         {"C15 revision 5: 17 data bytes, no analog channel flags",
          [](hartsim::DeviceProfile& p) { p.universalRevision = 5; },
          [](hartsim::Device& d) { d.universal.analogChannelFlags = 1; },
          Sized<S_DeviceInformation>(C15_ReadDeviceInformation), 1, 0,
-         Host().U8(0).U8(0).U8(12).F(100.0f).F(0.0f).F(0.5f).U8(0).U8(0x66).U8(0).U32(18), 15,
+         Host().U8(0).U8(0).U8(12).F(100.0f).F(0.0f).F(1.0f).U8(0).U8(0x66).U8(0).U32(18), 15,
          Found(15)},
         {"C16: 12 34 56 is 0x123456", nullptr, Answers(16, {0x12, 0x34, 0x56}),
          ReadFinalAssemblyNumber(), 1, 0, Host().U32(0x123456), 16, Found(16)},
@@ -403,20 +428,8 @@ TEST(UniversalCommands, AnswersOfTheWrongLengthAndDeviceRefusals) {
          ReadDeviceVariables({0, 1}), 0, HART_ERR_BAD_ANSWER, untouched9, 9, Found(9)},
         {"C9: code 6 of 0xE0E7 still carries the values", type(0xE0E7), fault(Answering(9, 6)),
          ReadDeviceVariables({0, 1}), 1, HART_ERR_DEVICE_RESPONSE,
-         Host()
-             .U8(0)
-             .U32(0x01020304)
-             .U8(0)
-             .U8(65)
-             .U8(12)
-             .F(1.25f)
-             .U8(0xC0)
-             .U8(1)
-             .U8(64)
-             .U8(32)
-             .F(21.5f)
-             .U8(0xC0),
-         9, Found(9, 6)},
+         Host().U8(0).U32(0x01020304).Slot(0, 65, 12, 1.25f, 0xC0).Slot(1, 64, 12, 21.5f, 0xC0), 9,
+         Found(9, 6)},
         {"C9: code 6 of 0xE0E8 without the values", type(0xE0E8),
          [](hartsim::Device& d) {
              hartsim::Fault f = Answering(9, 6);
@@ -582,9 +595,7 @@ TEST(UniversalCommands, PrimaryVariableFillsTheRecordEvenWhenTheInnerCallRefuses
     EXPECT_EQ(rec.command, 1u);
     EXPECT_EQ(rec.responseCode, 16u);
     EXPECT_EQ(rec.kind, MESSAGE_KIND_ERROR);
-    EXPECT_STREQ(
-        rec.text,
-        "\xC4\xEE\xF1\xF2\xF3\xEF \xEE\xE3\xF0\xE0\xED\xE8\xF7\xE5\xED."); // "Доступ ограничен."
+    EXPECT_EQ(std::string(rec.text), platform::Utf8ToCp1251("Доступ ограничен."));
 }
 
 TEST(UniversalCommands, RawIdentityTakesTheAddressButNotTheRevision) {
@@ -674,7 +685,7 @@ TEST(UniversalCommands, WritesLandInTheDeviceStore) {
     EXPECT_EQ(mode, 0);
 
     // A write-protected device refuses with code 7 and keeps its message.
-    line.sim().WithDevice(dev, [](hartsim::Device& d) { d.universal.writeProtect = 1; });
+    line.sim().WithDevice(dev, [](hartsim::Device& d) { d.common.writeProtected = true; });
     const Bytes other(24, 0x55);
     std::memcpy(&message, other.data(), 24);
     length = 0;
@@ -687,4 +698,27 @@ TEST(UniversalCommands, WritesLandInTheDeviceStore) {
     line.sim().WithDevice(dev, [&](hartsim::Device& d) {
         EXPECT_EQ(Bytes(d.universal.message.begin(), d.universal.message.end()), messageBytes);
     });
+}
+
+TEST(UniversalCommands, ReadsShowWhatTheCommonPracticeCommandsWrote) {
+    HartLine line;
+    line.Add(hartsim::DeviceProfile{});
+    ASSERT_TRUE(line.Connect());
+    const HHART h = line.handle();
+    ASSERT_EQ(C34_WritePrimaryVariableDampingValue(h, 3.0f, nullptr), 1);
+    ASSERT_EQ(C40_SetCurrent(h, 5.0f, nullptr), 1);
+    ASSERT_EQ(C79_WriteDeviceVariable(h, 0, 1, 12, 42.0f, 0x80, nullptr), 1);
+
+    S_DeviceInformation info{};
+    uint32_t length = 0;
+    ASSERT_EQ(C15_ReadDeviceInformation(h, &info, sizeof info, &length, nullptr), 1);
+    const float damping = info.dampingValue;
+    EXPECT_EQ(damping, 3.0f);
+    float current = 0, percent = 0;
+    ASSERT_EQ(C2_ReadCurrenInLoop(h, &current, &percent, nullptr), 1);
+    EXPECT_EQ(current, 5.0f);
+    uint8_t units = 0;
+    float value = 0;
+    ASSERT_EQ(C1_ReadPrimaryVar(h, &units, &value, nullptr), 1);
+    EXPECT_EQ(value, 42.0f);
 }

@@ -25,7 +25,7 @@ struct Case {
 } // namespace
 
 TEST(HartsimUniversal, ChecksRequestsAsADeviceWould) {
-    auto writeProtected = [](hartsim::Device& d) { d.universal.writeProtect = 1; };
+    auto writeProtected = [](hartsim::Device& d) { d.common.writeProtected = true; };
     const Case cases[] = {
         {"message of 23 bytes", 7, nullptr, 17, Bytes(23, 0), 5, std::nullopt},
         {"tag, descriptor and date of 20 bytes", 7, nullptr, 18, Bytes(20, 0), 5, std::nullopt},
@@ -41,7 +41,7 @@ TEST(HartsimUniversal, ChecksRequestsAsADeviceWould) {
         {"an unknown device-variable code", 7, nullptr, 9, {0, 100}, 2, std::nullopt},
         {"a dynamic variable the device lacks",
          7,
-         [](hartsim::Device& d) { d.universal.dynamicCount = 2; },
+         [](hartsim::Device& d) { d.common.assignments[2] = 250; },
          9,
          {248},
          2,
@@ -56,7 +56,7 @@ TEST(HartsimUniversal, ChecksRequestsAsADeviceWould) {
          15,
          {},
          0,
-         Bytes{0, 0, 12, 0x42, 0xC8, 0, 0, 0, 0, 0, 0, 0x3F, 0, 0, 0, 0, 0x66}},
+         Bytes{0, 0, 12, 0x42, 0xC8, 0, 0, 0, 0, 0, 0, 0x3F, 0x80, 0, 0, 0, 0x66}},
         {"the default tag, descriptor and date",
          7,
          nullptr,

@@ -4,6 +4,7 @@
 #include "Families.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace hartsim {
 
@@ -15,6 +16,8 @@ constexpr uint8_t kPercentOfRangeCode = 244;
 constexpr uint8_t kLoopCurrentCode = 245;
 constexpr uint8_t kPrimaryVariableCode = 246; // 246 to 249: PV, SV, TV, QV
 constexpr uint8_t kQuaternaryVariableCode = 249;
+// An assignment of a dynamic variable that is not used.
+constexpr uint8_t kNotUsed = 250;
 constexpr uint8_t kUnitsMilliampere = 39;
 constexpr uint8_t kUnitsPercent = 57;
 constexpr std::size_t kMaxSlots = 8;
@@ -34,8 +37,58 @@ void ConfigurationChanged(Device& device) {
     ++device.profile.configChangeCounter;
 }
 
-const DeviceVariable& Dynamic(Device& device, std::size_t index) {
-    return device.universal.variables[device.universal.dynamicVariables[index]];
+bool WriteProtected(const Device& device) {
+    return device.common.writeProtected;
+}
+
+// One device variable as the device reports it.
+struct Variable {
+    uint8_t classification = 0;
+    uint8_t units = kNotUsed;
+    float value = 0.0f;
+    uint8_t status = 0xC0;
+};
+
+// The device variable of a code, with the units the common store keeps and
+// the fixed value of command 79 in place of the measured one; empty for a
+// code the device does not have.
+std::optional<Variable> FindVariable(const Device& device, uint8_t code) {
+    auto known = device.common.variables.find(code);
+    if (known == device.common.variables.end())
+        return std::nullopt;
+    Measurement m;
+    if (auto measured = device.universal.measurements.find(code);
+        measured != device.universal.measurements.end())
+        m = measured->second;
+    Variable v{m.classification, known->second.units, m.value, m.status};
+    if (known->second.fixed) {
+        v.value = known->second.fixedValue;
+        v.status = known->second.fixedStatus;
+    }
+    return v;
+}
+
+// The dynamic variables in use: the primary, and the secondary, tertiary and
+// quaternary up to the first that is not assigned.
+std::size_t DynamicCount(const Device& device) {
+    std::size_t count = 1;
+    while (count < 4 && device.common.assignments[count] != kNotUsed)
+        ++count;
+    return count;
+}
+
+// Dynamic variable 0 to 3 (PV to QV); a not-used one reads as not used.
+Variable Dynamic(const Device& device, std::size_t index) {
+    if (index >= DynamicCount(device))
+        return Variable{};
+    return FindVariable(device, device.common.assignments[index]).value_or(Variable{});
+}
+
+// The loop current: the fixed current while it is fixed.
+float LoopCurrent(const Device& device) {
+    if ((device.status & fds::LoopCurrentFixed) && device.common.fixedCurrent != 0.0f)
+        return device.common.fixedCurrent;
+    return device.universal.loopCurrent;
 }
 
 // Command 0, read unique identifier: data bytes 0 to 11 for universal
@@ -67,26 +120,22 @@ Reply ReadUniqueIdentifier(Device& device, const Request&) {
 
 // Command 1, read primary variable: units code and value.
 Reply ReadPrimaryVariable(Device& device, const Request&) {
-    const DeviceVariable& pv = Dynamic(device, 0);
+    const Variable pv = Dynamic(device, 0);
     return DataWriter().U8(pv.units).Float(pv.value).Ok();
 }
 
 // Command 2, read loop current and percent of range.
 Reply ReadLoopCurrent(Device& device, const Request&) {
-    return DataWriter()
-        .Float(device.universal.loopCurrent)
-        .Float(device.universal.percentOfRange)
-        .Ok();
+    return DataWriter().Float(LoopCurrent(device)).Float(device.universal.percentOfRange).Ok();
 }
 
 // Command 3, read dynamic variables and loop current: the current, then units
 // code and value of each dynamic variable the device has.
 Reply ReadDynamicVariables(Device& device, const Request&) {
     DataWriter out;
-    out.Float(device.universal.loopCurrent);
-    const std::size_t count = std::clamp<std::size_t>(device.universal.dynamicCount, 1, 4);
-    for (std::size_t i = 0; i < count; ++i) {
-        const DeviceVariable& v = Dynamic(device, i);
+    out.Float(LoopCurrent(device));
+    for (std::size_t i = 0; i < DynamicCount(device); ++i) {
+        const Variable v = Dynamic(device, i);
         out.U8(v.units).Float(v.value);
     }
     return out.Ok();
@@ -111,7 +160,7 @@ Reply WritePollingAddress(Device& device, const Request& request) {
         if (mode > 1)
             return Reply::Error(kInvalidLoopCurrentMode);
     }
-    if (device.universal.writeProtect)
+    if (WriteProtected(device))
         return Reply::Error(rc::WriteProtected);
     device.profile.pollingAddress = address;
     device.universal.loopCurrentMode = mode;
@@ -137,7 +186,7 @@ Reply ReadClassifications(Device& device, const Request&) {
         return Reply::Error(rc::CommandNotImplemented);
     DataWriter out;
     for (std::size_t i = 0; i < 4; ++i)
-        out.U8(i < device.universal.dynamicCount ? Dynamic(device, i).classification : 0);
+        out.U8(Dynamic(device, i).classification);
     return out.Ok();
 }
 
@@ -150,30 +199,29 @@ Reply ReadDeviceVariables(Device& device, const Request& request) {
         return Reply::Error(rc::CommandNotImplemented);
     if (auto refused = RequireData(request, 1))
         return *refused;
-    const StoreUniversal& u = device.universal;
     DataWriter out;
     out.U8(device.profile.extendedStatus);
     const std::size_t count = std::min(request.data.size(), kMaxSlots);
     for (std::size_t i = 0; i < count; ++i) {
         const uint8_t code = request.data[i];
-        DeviceVariable v;
+        Variable v;
         if (code >= kPrimaryVariableCode && code <= kQuaternaryVariableCode) {
             const std::size_t index = code - kPrimaryVariableCode;
-            if (index >= u.dynamicCount)
+            if (index >= DynamicCount(device))
                 return Reply::Error(rc::InvalidSelection);
             v = Dynamic(device, index);
         } else if (code == kLoopCurrentCode) {
-            v = {0, kUnitsMilliampere, u.loopCurrent, 0xC0};
+            v = {0, kUnitsMilliampere, LoopCurrent(device), 0xC0};
         } else if (code == kPercentOfRangeCode) {
-            v = {0, kUnitsPercent, u.percentOfRange, 0xC0};
-        } else if (auto found = u.variables.find(code); found != u.variables.end()) {
-            v = found->second;
+            v = {0, kUnitsPercent, device.universal.percentOfRange, 0xC0};
+        } else if (std::optional<Variable> found = FindVariable(device, code)) {
+            v = *found;
         } else {
             return Reply::Error(rc::InvalidSelection);
         }
         out.U8(code).U8(v.classification).U8(v.units).Float(v.value).U8(v.status);
     }
-    out.U32(u.timeStamp);
+    out.U32(device.universal.timeStamp);
     return out.Ok();
 }
 
@@ -188,15 +236,16 @@ Reply ReadTagDescriptorDate(Device& device, const Request&) {
     return DataWriter().Bytes(u.tag).Bytes(u.descriptor).Bytes(u.date).Ok();
 }
 
-// Command 14, read primary variable transducer information.
+// Command 14, read primary variable transducer information: the serial
+// number, then the sensor limits and the minimum span in the range units.
 Reply ReadTransducerInformation(Device& device, const Request&) {
-    const StoreUniversal& u = device.universal;
+    const StoreCommon& c = device.common;
     return DataWriter()
-        .U24(u.transducerSerial & 0xFFFFFF)
-        .U8(u.transducerUnits)
-        .Float(u.upperTransducerLimit)
-        .Float(u.lowerTransducerLimit)
-        .Float(u.minimumSpan)
+        .U24(device.universal.transducerSerial & 0xFFFFFF)
+        .U8(c.rangeUnits)
+        .Float(c.sensorUpper)
+        .Float(c.sensorLower)
+        .Float(c.minimumSpan)
         .Ok();
 }
 
@@ -204,14 +253,15 @@ Reply ReadTransducerInformation(Device& device, const Request&) {
 // (with the analog channel flags) from revision 7 on.
 Reply ReadDeviceInformation(Device& device, const Request&) {
     const StoreUniversal& u = device.universal;
+    const StoreCommon& c = device.common;
     DataWriter out;
     out.U8(u.alarmSelection)
-        .U8(u.transferFunction)
-        .U8(u.rangeUnits)
-        .Float(u.upperRangeValue)
-        .Float(u.lowerRangeValue)
-        .Float(u.damping)
-        .U8(u.writeProtect)
+        .U8(c.transferFunction)
+        .U8(c.rangeUnits)
+        .Float(c.upperRange)
+        .Float(c.lowerRange)
+        .Float(c.damping)
+        .U8(c.writeProtected ? 1 : 0)
         .U8(u.distributor);
     if (device.profile.universalRevision >= 7)
         out.U8(u.analogChannelFlags);
@@ -229,7 +279,7 @@ template <std::size_t N>
 Reply WriteBytes(Device& device, const Request& request, std::array<uint8_t, N>& into) {
     if (auto refused = RequireData(request, N))
         return *refused;
-    if (device.universal.writeProtect)
+    if (WriteProtected(device))
         return Reply::Error(rc::WriteProtected);
     std::copy_n(request.data.begin(), N, into.begin());
     ConfigurationChanged(device);

@@ -49,32 +49,34 @@ std::array<uint8_t, N> PackedArray(std::string_view text) {
     return out;
 }
 
-// One device variable as command 9 reports it (and commands 1, 3 and 8 for
-// the variables that the dynamic variables are mapped to).
-struct DeviceVariable {
+// What the device measures for one device variable (commands 1, 3, 8 and
+// 9). Which device variables exist, their units and the dynamic-variable
+// assignments are the common-practice store's (commands 50 to 53 and 79
+// write them).
+struct Measurement {
     uint8_t classification = 0; // 0: not classified
-    uint8_t units = 250;        // 250: not used
     float value = 0.0f;
     uint8_t status = 0xC0; // good, not limited
 };
 
+// The universal commands report what other commands write: the range values,
+// units, damping, transfer function, sensor limits, write protection, fixed
+// loop current and fixed device variables come from the common-practice
+// store, so a value written by one command is read back by the other.
 struct StoreUniversal {
-    // Commands 1, 2 and 3: the loop current (mA) and the percent of range.
+    // Commands 2 and 3: the loop current (mA; a fixed current is reported
+    // while the loop current is fixed) and the percent of range.
     float loopCurrent = 12.0f;
     float percentOfRange = 50.0f;
 
-    // The device variables by code.
-    std::map<uint8_t, DeviceVariable> variables = {
-        {0, {65, 12, 1.25f, 0xC0}}, // pressure, kPa
-        {1, {64, 32, 21.5f, 0xC0}}, // temperature, degrees Celsius
-        {2, {0, 57, 50.0f, 0xC0}},  // percent
-        {3, {0, 39, 12.0f, 0xC0}},  // current, mA
+    // Measured values by device-variable code (a code without an entry
+    // reads as a default Measurement).
+    std::map<uint8_t, Measurement> measurements = {
+        {0, {65, 1.25f, 0xC0}}, // pressure
+        {1, {64, 21.5f, 0xC0}}, // temperature
+        {2, {0, 50.0f, 0xC0}},
+        {3, {0, 12.0f, 0xC0}},
     };
-    // The device-variable codes of the primary, secondary, tertiary and
-    // quaternary variable; command 3 answers the first dynamicCount of them
-    // (1 to 4).
-    std::array<uint8_t, 4> dynamicVariables = {0, 1, 2, 3};
-    uint8_t dynamicCount = 4;
     // Command 9: the time stamp of the values (1/32 ms since midnight).
     uint32_t timeStamp = 0x01020304;
 
@@ -89,23 +91,14 @@ struct StoreUniversal {
     std::array<uint8_t, 12> descriptor = PackedArray<12>("SIMULATED DEVICE");
     std::array<uint8_t, 3> date = {1, 1, 124}; // day, month, year - 1900
 
-    // Command 14: transducer information.
-    uint32_t transducerSerial = 0x00A1B2; // 24 bits
-    uint8_t transducerUnits = 12;         // kPa
-    float upperTransducerLimit = 1000.0f;
-    float lowerTransducerLimit = -100.0f;
-    float minimumSpan = 10.0f;
+    // Command 14: the transducer serial number (24 bits); the limits and the
+    // minimum span are the common store's sensor limits.
+    uint32_t transducerSerial = 0x00A1B2;
 
-    // Command 15: device information.
-    uint8_t alarmSelection = 0;   // high
-    uint8_t transferFunction = 0; // linear
-    uint8_t rangeUnits = 12;      // kPa
-    float upperRangeValue = 100.0f;
-    float lowerRangeValue = 0.0f;
-    float damping = 0.5f;
-    uint8_t writeProtect = 0;       // 0: writes allowed, 1: write-protected
+    // Command 15, beside the common store's values.
+    uint8_t alarmSelection = 0;     // high
     uint8_t distributor = 0x66;     // private-label distributor (the profile's maker code)
-    uint8_t analogChannelFlags = 0; // revision 7 only
+    uint8_t analogChannelFlags = 0; // sent from revision 7 on
 
     // Commands 16 and 19: 24 bits.
     uint32_t finalAssemblyNumber = 0x000102;
