@@ -28,4 +28,11 @@ int32_t RepeatWhileDelayed(CHartProtocol& object, const std::function<int32_t()>
     }
 }
 
+int32_t RepeatWhileDelayed(CHartProtocol& object, const ResponseMessageRecord* record,
+                           const std::function<int32_t()>& step) {
+    if (!record)
+        return step();
+    return RepeatWhileDelayed(object, step);
+}
+
 } // namespace hart

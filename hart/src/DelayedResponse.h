@@ -6,6 +6,8 @@
 // before every use, so a reload by another object takes effect at once.
 #pragma once
 
+#include "hart/HARTTypes.h"
+
 #include <cstdint>
 #include <functional>
 
@@ -20,5 +22,10 @@ class CHartProtocol;
 // that received no answer ends the repetition with its own error. The result
 // is that of the last cycle.
 int32_t RepeatWhileDelayed(CHartProtocol& object, const std::function<int32_t()>& step);
+
+// The same for a procedure that fills its caller's record: called without a
+// record (null), the procedure runs its first cycle only.
+int32_t RepeatWhileDelayed(CHartProtocol& object, const ResponseMessageRecord* record,
+                           const std::function<int32_t()>& step);
 
 } // namespace hart

@@ -2,8 +2,66 @@
 // of 123).
 #pragma once
 
+#include "StoreCommon.h"
+#include "StoreUniversal.h"
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+
 namespace hartsim {
 
-struct StoreFactory {};
+// How a device takes its factory-settings commands (set from the expanded
+// device type by InitFactory; a test may change it).
+enum class FactoryScheme {
+    TwoStep,  // 136 (reset) and 137 (write), each as a first step and a second step
+    Delayed,  // 136 (reset) and 123 (write) without data, with a delayed response
+    Password, // 136 and 123 with the 16-bit password, with a delayed response
+    Guard,    // 136 with a one-byte guard, carried out at once
+};
+
+// The configuration that a reset restores: the device's settings as the
+// universal and common commands read and write them.
+struct FactoryConfiguration {
+    StoreUniversal universal;
+    StoreCommon common;
+};
+
+struct StoreFactory {
+    FactoryScheme scheme = FactoryScheme::TwoStep;
+
+    // Two-step scheme: the first step of a reset or a write has come and
+    // waits for its second step.
+    bool resetFirstStepDone = false;
+    bool writeFirstStepDone = false;
+
+    // Password scheme: the administrator password, most significant byte
+    // first on the wire.
+    uint16_t password = 0x1234;
+
+    // Guard scheme: the byte that command 136 must carry; empty: any.
+    std::optional<uint8_t> guard;
+
+    // Delayed-response schemes: the first request answers 33 and starts the
+    // job; later requests for the same command answer 34 until the job is
+    // done, then 0. The job is done after runningAnswers answers 34, or, when
+    // runningTime is above zero, once that much time has passed since it
+    // started (whatever the number of requests).
+    unsigned runningAnswers = 2;
+    std::chrono::milliseconds runningTime{0};
+    struct DelayedJob {
+        uint8_t command = 0; // 136 reset, 123 write
+        std::chrono::steady_clock::time_point started;
+        unsigned runningAnswered = 0; // answers 34 given so far
+    };
+    std::optional<DelayedJob> job;
+
+    // The factory copy of the configuration (the configuration the device
+    // was made with, until a write replaces it), and how often the device
+    // restored and wrote it.
+    FactoryConfiguration factory;
+    unsigned resets = 0;
+    unsigned writes = 0;
+};
 
 } // namespace hartsim
