@@ -382,32 +382,36 @@ TEST_F(FactoryCommands, SingleStepsWithVariantKeys) {
 
 // A write keeps the present configuration; a reset puts it back.
 TEST_F(FactoryCommands, ResetRestoresWhatTheWriteKept) {
-    auto tag = [](const std::string& t) {
-        return [t](hartsim::Device& d) { d.universal.tag = t; };
+    auto configure = [](const std::string& tag, float damping) {
+        return [=](hartsim::Device& d) {
+            d.universal.tag = tag;
+            d.common.damping = damping;
+        };
+    };
+    auto configuration = [](hartsim::Device& d) {
+        return std::make_pair(d.universal.tag, d.common.damping);
     };
     {
         Bench bench(kTwoStepType);
         ASSERT_TRUE(bench.connected);
         ResponseMessageRecord record;
-        bench.line.sim().WithDevice(bench.device, tag("KEPT"));
+        bench.line.sim().WithDevice(bench.device, configure("KEPT", 2.5f));
         ASSERT_EQ(WriteFactorySettings(bench.h(), &record), 1);
-        bench.line.sim().WithDevice(bench.device, tag("CHANGED"));
+        bench.line.sim().WithDevice(bench.device, configure("CHANGED", 7.0f));
         ASSERT_EQ(ResetToFactorySettings(bench.h(), &record), 1);
-        EXPECT_EQ(bench.line.sim().WithDevice(bench.device,
-                                              [](hartsim::Device& d) { return d.universal.tag; }),
-                  "KEPT");
+        EXPECT_EQ(bench.line.sim().WithDevice(bench.device, configuration),
+                  std::make_pair(std::string("KEPT"), 2.5f));
     }
     {
         Bench bench(kPasswordType, Ini(), [](hartsim::Device& d, std::vector<hartsim::Fault>&) {
             d.factory.runningAnswers = 0;
         });
         ASSERT_TRUE(bench.connected);
+        const auto asMade = bench.line.sim().WithDevice(bench.device, configuration);
         ResponseMessageRecord record;
-        bench.line.sim().WithDevice(bench.device, tag("CHANGED"));
+        bench.line.sim().WithDevice(bench.device, configure("CHANGED", 7.0f));
         ASSERT_EQ(ResetToFactorySettings_PASS(bench.h(), 0x1234, &record), 1);
-        EXPECT_EQ(bench.line.sim().WithDevice(bench.device,
-                                              [](hartsim::Device& d) { return d.universal.tag; }),
-                  "HARTSIM");
+        EXPECT_EQ(bench.line.sim().WithDevice(bench.device, configuration), asMade);
     }
 }
 

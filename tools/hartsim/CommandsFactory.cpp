@@ -21,15 +21,36 @@ constexpr uint8_t kReset = 136;
 constexpr uint8_t kWrite = 137;
 constexpr uint8_t kWriteDelayed = 123;
 
+FactoryConfiguration PresentConfiguration(const Device& device) {
+    const StoreCommon& c = device.common;
+    return {.tag = device.universal.tag,
+            .damping = c.damping,
+            .rangeUnits = c.rangeUnits,
+            .upperRange = c.upperRange,
+            .lowerRange = c.lowerRange,
+            .transferFunction = c.transferFunction,
+            .zeroOffset = c.zeroOffset};
+}
+
 void RestoreFactoryCopy(Device& device) {
-    device.universal = device.factory.factory.universal;
-    device.common = device.factory.factory.common;
+    const FactoryConfiguration& f = device.factory.factory;
+    StoreCommon& c = device.common;
+    device.universal.tag = f.tag;
+    c.damping = f.damping;
+    c.rangeUnits = f.rangeUnits;
+    c.upperRange = f.upperRange;
+    c.lowerRange = f.lowerRange;
+    c.transferFunction = f.transferFunction;
+    c.zeroOffset = f.zeroOffset;
+    // The configuration changed: the flag in every answer and the counter of
+    // command 0.
     device.status |= fds::ConfigurationChanged;
+    ++device.profile.configChangeCounter;
     ++device.factory.resets;
 }
 
 void KeepFactoryCopy(Device& device) {
-    device.factory.factory = FactoryConfiguration{device.universal, device.common};
+    device.factory.factory = PresentConfiguration(device);
     ++device.factory.writes;
 }
 
@@ -165,7 +186,7 @@ void RegisterFactory(CommandTable& table) {
 // device leaves the factory with them.
 void InitFactory(Device& device) {
     device.factory.scheme = SchemeOf(device.profile);
-    device.factory.factory = FactoryConfiguration{device.universal, device.common};
+    device.factory.factory = PresentConfiguration(device);
 }
 
 } // namespace hartsim

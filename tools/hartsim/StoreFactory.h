@@ -2,12 +2,10 @@
 // of 123).
 #pragma once
 
-#include "StoreCommon.h"
-#include "StoreUniversal.h"
-
 #include <chrono>
 #include <cstdint>
 #include <optional>
+#include <string>
 
 namespace hartsim {
 
@@ -20,11 +18,16 @@ enum class FactoryScheme {
     Guard,    // 136 with a one-byte guard, carried out at once
 };
 
-// The configuration that a reset restores: the device's settings as the
-// universal and common commands read and write them.
+// The configuration that a write keeps and a reset restores: settings of the
+// universal and common commands (copied from and into their stores).
 struct FactoryConfiguration {
-    StoreUniversal universal;
-    StoreCommon common;
+    std::string tag;
+    float damping = 0.0f;
+    uint8_t rangeUnits = 0;
+    float upperRange = 0.0f;
+    float lowerRange = 0.0f;
+    uint8_t transferFunction = 0;
+    float zeroOffset = 0.0f;
 };
 
 struct StoreFactory {
