@@ -9,7 +9,10 @@
 
 namespace hart {
 
-int32_t RepeatWhileDelayed(CHartProtocol& object, const std::function<int32_t()>& step) {
+int32_t RepeatWhileDelayed(CHartProtocol& object, const ResponseMessageRecord* record,
+                           const std::function<int32_t()>& step) {
+    if (!record)
+        return step();
     const uint64_t start = platform::MonotonicMs();
     for (;;) {
         const int32_t result = step();
@@ -26,13 +29,6 @@ int32_t RepeatWhileDelayed(CHartProtocol& object, const std::function<int32_t()>
         if (platform::MonotonicMs() - start >= limit)
             return result;
     }
-}
-
-int32_t RepeatWhileDelayed(CHartProtocol& object, const ResponseMessageRecord* record,
-                           const std::function<int32_t()>& step) {
-    if (!record)
-        return step();
-    return RepeatWhileDelayed(object, step);
 }
 
 } // namespace hart

@@ -15,16 +15,13 @@ namespace hart {
 
 class CHartProtocol;
 
-// Runs step (one single step with its own record lookup; 1 or 0) at least
-// once, and again after each pause while the exchange just made was answered
-// with 33 or 34 and the time since the first cycle, exchanges included, is
-// below the limit. Only the answer of the exchange just made counts: a cycle
-// that received no answer ends the repetition with its own error. The result
-// is that of the last cycle.
-int32_t RepeatWhileDelayed(CHartProtocol& object, const std::function<int32_t()>& step);
-
-// The same for a procedure that fills its caller's record: called without a
-// record (null), the procedure runs its first cycle only.
+// Runs step (one single step with its own lookup into the caller's record;
+// 1 or 0) at least once, and again after each pause while the exchange just
+// made was answered with 33 or 34 and the time since the first cycle,
+// exchanges included, is below the limit. Only the answer of the exchange
+// just made counts: a cycle that received no answer ends the repetition with
+// its own error. Without a record (null) the first cycle is the only one. The
+// result is that of the last cycle.
 int32_t RepeatWhileDelayed(CHartProtocol& object, const ResponseMessageRecord* record,
                            const std::function<int32_t()>& step);
 

@@ -320,7 +320,7 @@ HART_EXPORT int32_t HART_CALL WriteCalibrationParameters_PRESSURE(
             object->lastErrorCode = HART_ERR_NO_ADDRESS;
             return 0;
         }
-        return hart::RepeatWhileDelayed(*object, [&] {
+        return hart::RepeatWhileDelayed(*object, rec, [&] {
             return WriteCalibrationParametersPressureStep(h, params, size, spare, rec);
         });
     });

@@ -384,7 +384,7 @@ TEST_F(FactoryCommands, SingleStepsWithVariantKeys) {
 TEST_F(FactoryCommands, ResetRestoresWhatTheWriteKept) {
     auto configure = [](const std::string& tag, float damping) {
         return [=](hartsim::Device& d) {
-            d.universal.tag = tag;
+            d.universal.tag = hartsim::PackedArray<6>(tag);
             d.common.damping = damping;
         };
     };
@@ -400,7 +400,7 @@ TEST_F(FactoryCommands, ResetRestoresWhatTheWriteKept) {
         bench.line.sim().WithDevice(bench.device, configure("CHANGED", 7.0f));
         ASSERT_EQ(ResetToFactorySettings(bench.h(), &record), 1);
         EXPECT_EQ(bench.line.sim().WithDevice(bench.device, configuration),
-                  std::make_pair(std::string("KEPT"), 2.5f));
+                  std::make_pair(hartsim::PackedArray<6>("KEPT"), 2.5f));
     }
     {
         Bench bench(kPasswordType, Ini(), [](hartsim::Device& d, std::vector<hartsim::Fault>&) {

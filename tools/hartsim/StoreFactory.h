@@ -2,6 +2,7 @@
 // of 123).
 #pragma once
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <optional>
@@ -21,7 +22,7 @@ enum class FactoryScheme {
 // The configuration that a write keeps and a reset restores: settings of the
 // universal and common commands (copied from and into their stores).
 struct FactoryConfiguration {
-    std::string tag;
+    std::array<uint8_t, 6> tag{}; // packed ASCII, as the universal store keeps it
     float damping = 0.0f;
     uint8_t rangeUnits = 0;
     float upperRange = 0.0f;
