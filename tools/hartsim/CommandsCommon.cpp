@@ -345,27 +345,7 @@ Reply Squawk(Device& device, const Request& request) {
 Reply FindDevice(Device& device, const Request& request) {
     if (request.broadcast && !device.common.findArmed)
         return Reply::Silence();
-    const DeviceProfile& p = device.profile;
-    DataWriter out;
-    out.U8(254)
-        .U16(p.expandedType)
-        .U8(p.minPreamblesMS)
-        .U8(p.universalRevision)
-        .U8(p.deviceRevision)
-        .U8(p.softwareRevision)
-        .U8(static_cast<uint8_t>(((p.hardwareRevision & 0x1F) << 3) | (p.physicalSignaling & 0x07)))
-        .U8(p.flags)
-        .U24(p.deviceId & 0xFFFFFF);
-    if (p.universalRevision >= 6 || p.expandedType == 0xE330) {
-        out.U8(p.responsePreambles)
-            .U8(p.maxDeviceVariables)
-            .U16(p.configChangeCounter)
-            .U8(p.extendedStatus)
-            .U16(p.manufacturerId)
-            .U16(p.distributorId)
-            .U8(p.deviceProfile);
-    }
-    return out.Ok();
+    return Reply::Ok(device.profile.IdentityData());
 }
 
 // Command 79: write device variable (code, write-command code: 0 normal,

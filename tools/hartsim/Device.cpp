@@ -32,4 +32,27 @@ bool Device::TakesAddress(const std::vector<uint8_t>& address) const {
     return true;
 }
 
+std::vector<uint8_t> DeviceProfile::IdentityData() const {
+    DataWriter out;
+    out.U8(254)
+        .U16(expandedType)
+        .U8(minPreamblesMS)
+        .U8(universalRevision)
+        .U8(deviceRevision)
+        .U8(softwareRevision)
+        .U8(static_cast<uint8_t>(((hardwareRevision & 0x1F) << 3) | (physicalSignaling & 0x07)))
+        .U8(flags)
+        .U24(deviceId & 0xFFFFFF);
+    if (universalRevision >= 6 || expandedType == 0xE330) {
+        out.U8(responsePreambles)
+            .U8(maxDeviceVariables)
+            .U16(configChangeCounter)
+            .U8(extendedStatus)
+            .U16(manufacturerId)
+            .U16(distributorId)
+            .U8(deviceProfile);
+    }
+    return std::move(out.bytes());
+}
+
 } // namespace hartsim

@@ -44,6 +44,10 @@ struct DeviceProfile {
 
     // The 5-byte unique address: expanded type, then the device identifier.
     std::vector<uint8_t> UniqueAddress() const;
+    // The answer data of command 0 (and of command 73): data bytes 0 to 11
+    // at universal revision 5, 0 to 21 at revisions 6 and 7; the two-relay
+    // device 0xE330 sends all 22 bytes also at revision 5.
+    std::vector<uint8_t> IdentityData() const;
 };
 
 class Device {
