@@ -4,6 +4,7 @@
 // assignments, device-variable units, response preambles, squawk, find
 // device, write device variable and the device-variable trims.
 #include "CommandExport.h"
+#include "Identity.h"
 #include "hart/HARTExports.h"
 #include "hart/HARTRecords.h"
 
@@ -48,31 +49,6 @@ int32_t PlainCommand(HHART handle, uint8_t command, ResponseMessageRecord* recor
             return false;
         return c.Exchange(command) && c.ExpectLength(LongAnswer(0));
     });
-}
-
-// The identity of a command-0 style answer (22 data bytes from data byte 0).
-// The fields after the flags are taken only when the device reports universal
-// revision 7; otherwise they keep what the caller's record held.
-void FillIdentity(S_UniqueIdentifier& id, const uint8_t* d, bool revision7) {
-    id.expandedTypeHi = d[1];
-    id.expandedTypeLo = d[2];
-    std::memcpy(id.deviceId, d + 9, sizeof id.deviceId);
-    id.minPreamblesMS = d[3];
-    id.universalRev = d[4];
-    id.deviceRev = d[5];
-    id.softwareRev = d[6];
-    id.hardwareRev = static_cast<uint8_t>(d[7] >> 3);
-    id.signalingCode = static_cast<uint8_t>(d[7] & 0x07);
-    id.flags = d[8];
-    if (!revision7)
-        return;
-    id.preamblesSM = d[12];
-    id.maxDeviceVars = d[13];
-    id.configChangeCounter = hart::GetBE16(d + 14);
-    id.extendedStatus = d[16];
-    std::memcpy(id.manufacturerId, d + 17, sizeof id.manufacturerId);
-    std::memcpy(id.distributorId, d + 19, sizeof id.distributorId);
-    id.deviceProfile = d[21];
 }
 
 } // namespace
@@ -251,7 +227,7 @@ HART_EXPORT int32_t HART_CALL C73_FindDevice(HHART h, S_UniqueIdentifier* identi
         const uint8_t* d = c.Data();
         o.uniqueAddress = hart::ByteArray{d[1], d[2], d[9], d[10], d[11]};
         o.devID = (uint32_t{d[1]} << 8) | d[2];
-        FillIdentity(*identity, d, o.lastRevision == 7);
+        hart::UnpackIdentity(*identity, d, o.lastRevision == 7);
         *outLength = sizeof *identity;
         return true;
     });

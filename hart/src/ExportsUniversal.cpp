@@ -2,6 +2,7 @@
 // 22. Every one runs the common frame of CommandExport.h; multi-byte values
 // travel most significant byte first and reach the caller in host order.
 #include "CommandExport.h"
+#include "Identity.h"
 #include "hart/HARTExports.h"
 
 #include <cstring>
@@ -124,25 +125,7 @@ HART_EXPORT int32_t HART_CALL C0_ReadUniqueIdentifier(HHART handle, uint8_t poll
         LookUpAfterInnerCall(c);
         if (!ok)
             return false;
-        identity->expandedTypeHi = d[1];
-        identity->expandedTypeLo = d[2];
-        std::memcpy(identity->deviceId, d + 9, 3);
-        identity->minPreamblesMS = d[3];
-        identity->universalRev = d[4];
-        identity->deviceRev = d[5];
-        identity->softwareRev = d[6];
-        identity->hardwareRev = static_cast<uint8_t>(d[7] >> 3);
-        identity->signalingCode = static_cast<uint8_t>(d[7] & 0x07);
-        identity->flags = d[8];
-        if (c.Object().lastRevision == 7) {
-            identity->preamblesSM = d[12];
-            identity->maxDeviceVars = d[13];
-            identity->configChangeCounter = hart::GetBE16(d + 14);
-            identity->extendedStatus = d[16];
-            std::memcpy(identity->manufacturerId, d + 17, 2);
-            std::memcpy(identity->distributorId, d + 19, 2);
-            identity->deviceProfile = d[21];
-        }
+        hart::UnpackIdentity(*identity, d, c.Object().lastRevision == 7);
         *outLength = sizeof *identity;
         return true;
     });
