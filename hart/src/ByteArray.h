@@ -9,6 +9,27 @@
 
 namespace hart {
 
+// Overwrites count bytes with 0 in a way the compiler does not drop (for
+// buffers that held a password).
+inline void WipeBytes(void* bytes, std::size_t count) {
+    volatile uint8_t* p = static_cast<volatile uint8_t*>(bytes);
+    for (std::size_t i = 0; i < count; ++i)
+        p[i] = 0;
+}
+
+// Wipes a buffer of fixed size when the scope ends.
+class WipeOnExit {
+public:
+    WipeOnExit(void* bytes, std::size_t count) : bytes_(bytes), count_(count) {}
+    ~WipeOnExit() { WipeBytes(bytes_, count_); }
+    WipeOnExit(const WipeOnExit&) = delete;
+    WipeOnExit& operator=(const WipeOnExit&) = delete;
+
+private:
+    void* bytes_;
+    std::size_t count_;
+};
+
 class ByteArray {
 public:
     ByteArray() = default;
@@ -60,6 +81,11 @@ public:
         size_ = size;
     }
     void Clear() { size_ = 0; }
+    // Overwrites the whole storage with 0 and empties the array.
+    void Wipe() {
+        WipeBytes(data_.get(), capacity_);
+        size_ = 0;
+    }
 
 private:
     void Reserve(uint32_t size) {

@@ -82,6 +82,9 @@ public:
     const uint8_t* Data() const;
     uint32_t DataLength() const;
 
+    // Overwrites the kept answer (for exchanges that carry a password).
+    void WipeAnswer() { answer_.Wipe(); }
+
     // Step 9: the answer must be exactly this long (delimiter to check byte).
     bool ExpectLength(uint32_t length) {
         return answer_.size() == length || Fail(HART_ERR_BAD_ANSWER);

@@ -111,6 +111,8 @@ int CHartProtocol::Transact(const ByteArray& request, ByteArray& answer) {
     if (preambles + request.size() > kExchangeBufferSize)
         return fail(HART_ERR_SEND);
     uint8_t buffer[kExchangeBufferSize];
+    // Requests and answers may carry a password: nothing of them stays behind.
+    const WipeOnExit wipeBuffer(buffer, sizeof buffer);
     std::memset(buffer, 0xFF, preambles);
     std::memcpy(buffer + preambles, request.data(), request.size());
     if (!port.Write(buffer, preambles + request.size()))
@@ -198,6 +200,7 @@ int CHartProtocol::TransactWithRetry(const ByteArray& request, ByteArray& answer
         ReadOptions();
     ByteArray framed = request;
     framed.Append(FrameChecksum(request.data(), request.size()));
+    const WipeOnExit wipeFramed(framed.data(), framed.size());
     const int32_t attempts = std::max(Options().countOfRepeat.load(), 0);
     if (attempts == 0) {
         // No attempt allowed: the request was not sent.
