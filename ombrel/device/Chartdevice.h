@@ -222,6 +222,131 @@ public:
     std::string SensorTypeIndexToText(uint32_t index) const { return IndexToTextIn(FSensorTypes, index); }
     // clang-format on
 
+    // ---- command wrappers ----
+    // One call per device command, with the data kept in this object: a read
+    // fills its buffer from the answer, a write sends what its buffer holds.
+    // Each returns 1 on success and 0 on failure and shows nothing; the error
+    // code, the response code and the response record tell the caller why.
+
+    // Universal commands.
+    int32_t ReadUniqueIdentifier(uint8_t pollingAddress); // FUniqueIdentifier
+    // FPrimaryVariableUnits and FPrimaryVariable.
+    int32_t ReadPrimaryVariable();
+    // FLoopCurrent and FPercentOfRange, both written only on success.
+    int32_t ReadCurrentInLoop();
+    // FDynamicVariables; length receives the number of data bytes of the answer.
+    int32_t ReadDynamicVariablesAndLoopCurrent(uint32_t& length);
+    // FDeviceVariables: the four slots in the order of the codes.
+    int32_t ReadDeviceVariables(uint8_t code0, uint8_t code1, uint8_t code2, uint8_t code3);
+    int32_t ReadDeviceVariables0123(); // device variables 0, 1, 2, 3
+    // FMonitorVariables: PV, SV, TV, QV, percent of range, loop current.
+    int32_t ReadMonitorDynamicVariables();
+    // FMonitorVariables: device variables 0, 1, 2, percent of range, loop current.
+    int32_t ReadMonitorDeviceVariables();
+    int32_t ReadMessage();                              // FMessage
+    int32_t ReadTagDescriptorDate();                    // FTagDescriptorDate
+    int32_t ReadPrimaryVariableTransducerInformation(); // FTransducerInformation
+    int32_t ReadDeviceInformation();                    // FDeviceInformation
+    int32_t WriteTagDescriptorDate();                   // FTagDescriptorDate
+    int32_t WriteMessage();                             // FMessage
+    int32_t ReadLongTag();                              // FLongTag
+    int32_t WriteLongTag();                             // FLongTag
+
+    // Common-practice commands.
+    // Sends the configuration change counter of FUniqueIdentifier.
+    int32_t ResetConfigurationChangedFlag();
+    // Sends the unit code of the first slot of FDeviceVariables.
+    int32_t WritePrimaryVariableUnits();
+    // Sends the transfer-function code of FDeviceInformation.
+    int32_t WritePrimaryVariableTransferFunction();
+    // FAdditionalDeviceStatus; FAdditionalDeviceStatusLength the cells received.
+    int32_t ReadAdditionalDeviceStatus();
+    int32_t WriteDeviceVariableUnits(uint8_t variableCode, uint8_t unitsCode);
+    int32_t WriteNumberOfResponsePreambles(); // FResponsePreambles
+    int32_t Squawk(uint8_t code);             // a code of FVisualSearchTypes
+    int32_t FindDevice();                     // FUniqueIdentifier
+    // Reads the primary variable (command 1) and, when that succeeds, writes
+    // value to the device variable in the unit command 1 reported: status
+    // 0xC0 for write command code 0, 0x40 (fixed value) for any other.
+    int32_t WriteDeviceVariable(uint8_t variableCode, uint8_t writeCommandCode, float value);
+    int32_t ReadDeviceVariableTrimPoints();     // FTrimPoints, device variable 0
+    int32_t ReadDeviceVariableTrimGuidelines(); // FTrimGuidelines, device variable 0
+    int32_t WriteDeviceVariableTrimPoint();     // FTrimPoint
+    // Sends the device-variable code of FTrimPoint.
+    int32_t ResetDeviceVariableTrim();
+
+    // Maker-specific commands: calibration, current output, indication, protection.
+    int32_t GetCalibrK(); // FCalibrK
+    int32_t SetCalibrK(); // FCalibrK
+    // Gives the device the identifier value (its low 24 bits).
+    int32_t WriteLongAddr(uint32_t value);
+    // Reads page 1 of the pressure calibration block into
+    // FCalibrationParametersPressure and takes FCalibrK from it by output type
+    // (a code of FOutputTypes); FCalibrK stays as it was for the output off
+    // (4), codes above 12 and a failed read.
+    int32_t ReadPressureCalibration(uint8_t outputType);
+    // Reads page 1 again, puts FCalibrK into it by output type and writes the
+    // page back; sends nothing when the read fails.
+    int32_t WritePressureCalibration(uint8_t outputType);
+    int32_t ReadCalibrCoeffSensorType();   // block 4: FSensorType
+    int32_t ReadCalibrCoeff_LUMQ();        // FCalibrCoeffLUMQ
+    int32_t ReadCalibrCoeffBlock5();       // block 5: FCalibrCoeffBlock5
+    int32_t WriteCalibrCoeff_LUMQ();       // FWriteCalibrCoeffLUMQ
+    int32_t WriteCalibrCoeffSensorType();  // block 4: FSensorType, then the device's echo
+    int32_t WriteCalibrCoeffBlock5();      // block 5: FCalibrCoeffBlock5, then the echo
+    int32_t ReadParamCurrentOut();         // FParamCurrentOut
+    int32_t ReadParamCurrentOutLUMQ();     // FParamCurrentOutLUMQ
+    int32_t WriteParamCurrentOut();        // FParamCurrentOut
+    int32_t WriteParamCurrentOut_LUMQ();   // FParamCurrentOut, as the plain write
+    int32_t WriteLoopCurrentTypeOutput();  // the output type of FParamCurrentOutLUMQ
+    int32_t ReadParamSqrtRelation();       // FParamSqrtRelation
+    int32_t WriteParamSqrtRelation();      // FParamSqrtRelation
+    int32_t WriteParamSqrtRelation_LUMQ(); // FParamSqrtRelation
+    int32_t ReadParamIndication();         // FParamIndication
+    int32_t WriteParamIndication();        // FParamIndication
+    int32_t ReadParamIndicationORN58T();   // FParamIndicationORN58T
+    int32_t WriteParamIndicationORN58T();  // FParamIndicationORN58T
+    int32_t ReadParamProtection();         // FParamProtection
+    int32_t WriteParamProtection();        // FParamProtection
+    int32_t ReadParamProtectionORN58T();   // FParamProtectionORN58T
+    int32_t WriteParamProtectionORN58T();  // FParamProtectionORN58T
+
+    // Maker-specific commands: sensor, relays, alarm current, protection, peaks.
+    int32_t ReadSensorParameters();            // FSensorParameters
+    int32_t WriteSensorParameters();           // FSensorParameters
+    int32_t ReadManualAdjustment();            // FManualAdjustment
+    int32_t WriteManualAdjustment();           // FManualAdjustment
+    int32_t ReadOffsetScale();                 // FOffsetScale
+    int32_t WriteOffsetScale();                // FOffsetScale
+    int32_t ReadOffsetScaleCurrentOutput();    // FOffsetScaleCurrentOutput
+    int32_t WriteOffsetScaleCurrentOutput();   // FOffsetScaleCurrentOutput
+    int32_t ReadRelayTestMode();               // FRelayTestMode
+    int32_t WriteRelayTestMode();              // FRelayTestMode
+    int32_t ReadRelayActivation();             // FRelayActivation
+    int32_t WriteRelayActivationFromSetting(); // FRelayActivation
+    int32_t ReadRelaySettingParameters();      // FRelaySettingParameters
+    int32_t WriteRelaySettingParameters();     // FRelaySettingParameters
+    int32_t ReadRelayActivationDelay();        // FRelayActivationDelay
+    int32_t WriteRelayActivationDelay();       // FRelayActivationDelay
+    // The four protection wrappers send the caller's values and, on success
+    // only, give back what the device answered.
+    int32_t ChangeWriteProtectState(uint8_t& state, uint32_t& password);
+    int32_t WriteHartPassword(uint32_t& oldPassword, uint32_t& newPassword);
+    int32_t ChangeWriteProtectState_LUMQ(uint8_t& state, uint16_t& password);
+    int32_t WriteHartPassword_LUMQ(uint16_t& oldPassword, uint16_t& newPassword);
+    // Sends the alarm level and the low and high alarm currents of FParamCurrentOutLUMQ.
+    int32_t WriteAlarmCurrentParameters();
+    int32_t ReadHoldAlarmCurrentTypeParameters(); // FHoldAlarmCurrentType
+    // FHoldAlarmCurrentType; the hold time then holds the value the device took.
+    int32_t WriteHoldAlarmCurrentTypeParameters();
+    int32_t ReadOverrangeValues(); // FOverrangeValues
+    int32_t ResetOverrangeValues(uint16_t value);
+    int32_t ReadDifferentialPressureSensorPolarity(uint8_t* polarity);
+    int32_t WriteDifferentialPressureSensorPolarity(uint8_t polarity);
+    int32_t ReadSensorInformation();     // FSensorInformation
+    int32_t ReadSensorParameters1025();  // FSensorParameters1025
+    int32_t WriteSensorParameters1152(); // FSensorParameters1025, then the device's values
+
     // ---- texts for a failed command, code page 1251 ----
     // The program's text for the object's current error code; "---" for a code
     // of no text (0, system codes, unknown codes).
