@@ -7,12 +7,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
 #include <functional>
 #include <ostream>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 using testsupport::DeviceLine;
@@ -70,9 +72,37 @@ struct Case {
     std::function<void(CHARTDevice&, hartsim::Device&, const Requests&)> check;
 };
 
+Bytes FloatBytes(float v) {
+    const uint32_t u = std::bit_cast<uint32_t>(v);
+    return {static_cast<uint8_t>(u >> 24), static_cast<uint8_t>(u >> 16),
+            static_cast<uint8_t>(u >> 8), static_cast<uint8_t>(u)};
+}
+
+// A float as it stands in the pressure calibration page: least significant byte first.
+Bytes LittleEndian(float v) {
+    Bytes b = FloatBytes(v);
+    std::reverse(b.begin(), b.end());
+    return b;
+}
+
+Bytes Concat(std::initializer_list<Bytes> parts) {
+    Bytes all;
+    for (const Bytes& p : parts)
+        all.insert(all.end(), p.begin(), p.end());
+    return all;
+}
+
 Bytes BytesOf(const void* p, std::size_t n) {
     const auto* b = static_cast<const uint8_t*>(p);
     return {b, b + n};
+}
+
+// The command numbers sent, in order.
+std::vector<uint16_t> Sent(const Requests& r) {
+    std::vector<uint16_t> numbers;
+    for (const hartsim::LoggedRequest& q : r)
+        numbers.push_back(q.number);
+    return numbers;
 }
 
 // The data of the one request sent.
@@ -102,6 +132,26 @@ hartsim::Fault Silent() {
     hartsim::Fault f;
     f.silent = true;
     return f;
+}
+
+hartsim::Fault MutateAnswer(hartsim::CommandNumber command,
+                            std::function<void(std::vector<uint8_t>&)> mutate) {
+    hartsim::Fault f;
+    f.command = command;
+    f.mutateData = std::move(mutate);
+    return f;
+}
+
+// Device profiles by the layouts their maker-specific commands use.
+void TwoRelayDevice(DeviceProfile& p) { // pressure pages, output kind, one-byte protection
+    p.expandedType = 0xE330;
+}
+void LumqDevice(DeviceProfile& p) { // the coefficient record, the family's refusal codes
+    p.expandedType = 0xE30E;
+}
+void Orn58tDevice(DeviceProfile& p) { // two-byte indication and protection, pressure pages
+    p.expandedType = 0xE0CB;
+    p.deviceRevision = 2;
 }
 
 // ---- common-practice commands --------------------------------------------------
@@ -305,9 +355,505 @@ std::vector<Case> CommonCases() {
     };
 }
 
+// ---- maker-specific commands 122 to 135 -------------------------------------------
+
+// Page 1 of the pressure calibration block, as the device keeps it (without
+// the page number), with a float at each place a coefficient may stand.
+Bytes PressurePage() {
+    Bytes page(240);
+    for (std::size_t i = 0; i < page.size(); ++i)
+        page[i] = static_cast<uint8_t>(0x80 + i);
+    // Block offsets 27, 31, 35, 39 (offset 0 is the page number).
+    const std::pair<std::size_t, float> floats[] = {
+        {27, 11.0f}, {31, 13.0f}, {35, 15.0f}, {39, 17.0f}};
+    for (const auto& [offset, value] : floats) {
+        const Bytes b = LittleEndian(value);
+        std::copy(b.begin(), b.end(), page.begin() + static_cast<std::ptrdiff_t>(offset - 1));
+    }
+    return page;
+}
+
+// The page with a float put at a block offset.
+Bytes WithFloat(Bytes page, std::size_t offset, float value) {
+    const Bytes b = LittleEndian(value);
+    std::copy(b.begin(), b.end(), page.begin() + static_cast<std::ptrdiff_t>(offset - 1));
+    return page;
+}
+
+void StorePressurePage(hartsim::Device& d) {
+    d.maker122.pressurePages[1] = PressurePage();
+}
+
+Case ReadPressure(uint8_t outputType, float a, float b) {
+    return Case("ReadPressureCalibration",
+                "output type " + std::to_string(outputType) + " takes its coefficients",
+                [outputType](CHARTDevice& d) { return d.ReadPressureCalibration(outputType); })
+        .Profile(TwoRelayDevice)
+        .Device(StorePressurePage)
+        .Before([](CHARTDevice& d) {
+            d.FCalibrK = {-1.0f, -2.0f};
+        })
+        .Check([a, b](CHARTDevice& d, hartsim::Device&, const Requests& r) {
+            EXPECT_EQ(SentData(r), Bytes{1});
+            EXPECT_EQ(BytesOf(&d.FCalibrationParametersPressure, 241),
+                      Concat({{1}, PressurePage()}));
+            EXPECT_EQ(d.FCalibrK.A, a);
+            EXPECT_EQ(d.FCalibrK.B, b);
+        });
+}
+
+// The page that goes back for an output type, and how the device keeps it.
+Case WritePressure(uint8_t outputType, Bytes written) {
+    return Case("WritePressureCalibration",
+                "output type " + std::to_string(outputType) + " writes page 1 back",
+                [outputType](CHARTDevice& d) { return d.WritePressureCalibration(outputType); })
+        .Profile(TwoRelayDevice)
+        .Device(StorePressurePage)
+        .Before([](CHARTDevice& d) {
+            d.FCalibrK = {0.5f, 0.25f};
+        })
+        .Check([written](CHARTDevice& d, hartsim::Device& device, const Requests& r) {
+            ASSERT_EQ(Sent(r), (std::vector<uint16_t>{125, 126}));
+            EXPECT_EQ(r[0].data, Bytes{1});
+            EXPECT_EQ(r[1].data, Concat({{1}, written}));
+            EXPECT_EQ(device.maker122.pressurePages.at(1), written);
+            EXPECT_EQ(d.FCalibrK.A, 0.5f);
+            EXPECT_EQ(d.FCalibrK.B, 0.25f);
+        });
+}
+
+std::vector<Case> Maker122Cases() {
+    return {
+        Case("GetCalibrK", "reads both coefficients", [](CHARTDevice& d) { return d.GetCalibrK(); })
+            .Device([](hartsim::Device& d) {
+                d.maker122.calibrA = 1.25f;
+                d.maker122.calibrB = -0.5f;
+            })
+            .Check([](CHARTDevice& d, hartsim::Device&, const Requests&) {
+                EXPECT_EQ(d.FCalibrK.A, 1.25f);
+                EXPECT_EQ(d.FCalibrK.B, -0.5f);
+            }),
+        Case("GetCalibrK", "from a silent device", [](CHARTDevice& d) { return d.GetCalibrK(); })
+            .Device([](hartsim::Device& d) { d.faults.push_back(Silent()); })
+            .Before([](CHARTDevice& d) {
+                d.FCalibrK = {7.0f, 8.0f};
+            })
+            .Fails(HART_ERR_PORT_READ)
+            .Check([](CHARTDevice& d, hartsim::Device&, const Requests&) {
+                EXPECT_EQ(d.FCalibrK.A, 7.0f);
+                EXPECT_EQ(d.FCalibrK.B, 8.0f);
+            }),
+        Case("SetCalibrK", "sends both coefficients", [](CHARTDevice& d) { return d.SetCalibrK(); })
+            .Before([](CHARTDevice& d) {
+                d.FCalibrK = {2.0f, 0.25f};
+            })
+            .Check([](CHARTDevice&, hartsim::Device& d, const Requests& r) {
+                EXPECT_EQ(SentData(r), Concat({FloatBytes(2.0f), FloatBytes(0.25f)}));
+                EXPECT_EQ(d.maker122.calibrA, 2.0f);
+                EXPECT_EQ(d.maker122.calibrB, 0.25f);
+            }),
+        Case("WriteLongAddr", "sends the low three bytes, most significant first",
+             [](CHARTDevice& d) { return d.WriteLongAddr(0x99123456); })
+            .Check([](CHARTDevice&, hartsim::Device& d, const Requests& r) {
+                EXPECT_EQ(SentData(r), (Bytes{0x12, 0x34, 0x56}));
+                EXPECT_EQ(d.profile.deviceId, 0x123456u);
+            }),
+        ReadPressure(0, 13.0f, 11.0f),
+        ReadPressure(2, 13.0f, 11.0f),
+        ReadPressure(1, 17.0f, 15.0f),
+        ReadPressure(5, 17.0f, 15.0f),
+        ReadPressure(12, 17.0f, 15.0f),
+        ReadPressure(4, -1.0f, -2.0f),
+        ReadPressure(13, -1.0f, -2.0f),
+        Case("ReadPressureCalibration", "without page 1: the coefficients stay",
+             [](CHARTDevice& d) { return d.ReadPressureCalibration(1); })
+            .Profile(TwoRelayDevice)
+            .Device([](hartsim::Device& d) { d.maker122.pressurePages.erase(1); })
+            .Before([](CHARTDevice& d) {
+                Mark(d.FCalibrationParametersPressure);
+                d.FCalibrK = {-1.0f, -2.0f};
+            })
+            .Fails(HART_ERR_DEVICE_RESPONSE, 2)
+            .Check([](CHARTDevice& d, hartsim::Device&, const Requests&) {
+                EXPECT_TRUE(Zero(d.FCalibrationParametersPressure));
+                EXPECT_EQ(d.FCalibrK.A, -1.0f);
+                EXPECT_EQ(d.FCalibrK.B, -2.0f);
+            }),
+        WritePressure(4, PressurePage()),
+        WritePressure(13, PressurePage()),
+        WritePressure(5, WithFloat(WithFloat(PressurePage(), 39, 0.5f), 35, 0.25f)),
+        WritePressure(0, WithFloat(WithFloat(PressurePage(), 31, 0.5f), 27, 0.25f)),
+        Case("WritePressureCalibration", "sets the page number it writes",
+             [](CHARTDevice& d) { return d.WritePressureCalibration(4); })
+            .Profile(TwoRelayDevice)
+            .Device([](hartsim::Device& d) {
+                StorePressurePage(d);
+                // The read answers with another page number.
+                d.faults.push_back(MutateAnswer(125, [](Bytes& data) { data[0] = 2; }));
+            })
+            .Check([](CHARTDevice&, hartsim::Device&, const Requests& r) {
+                ASSERT_EQ(Sent(r), (std::vector<uint16_t>{125, 126}));
+                EXPECT_EQ(r[1].data, Concat({{1}, PressurePage()}));
+            }),
+        Case("WritePressureCalibration", "sends nothing when page 1 cannot be read",
+             [](CHARTDevice& d) { return d.WritePressureCalibration(5); })
+            .Profile(TwoRelayDevice)
+            .Device([](hartsim::Device& d) {
+                StorePressurePage(d);
+                d.faults.push_back(Silent());
+            })
+            .Fails(HART_ERR_PORT_READ)
+            .Check([](CHARTDevice&, hartsim::Device&, const Requests& r) {
+                for (const hartsim::LoggedRequest& q : r)
+                    EXPECT_EQ(q.number, 125);
+            }),
+        Case("WritePressureCalibration", "the device refuses the write",
+             [](CHARTDevice& d) { return d.WritePressureCalibration(5); })
+            .Profile(TwoRelayDevice)
+            .Device([](hartsim::Device& d) {
+                StorePressurePage(d);
+                hartsim::Fault f;
+                f.command = 126;
+                f.responseCodes = {7, 7, 7};
+                d.faults.push_back(f);
+            })
+            .Fails(HART_ERR_DEVICE_RESPONSE, 7),
+        Case("ReadCalibrCoeffSensorType", "reads block 4 into the sensor type",
+             [](CHARTDevice& d) { return d.ReadCalibrCoeffSensorType(); })
+            .Device([](hartsim::Device& d) { d.maker122.coefficientBlocks[4] = {3}; })
+            .Check([](CHARTDevice& d, hartsim::Device&, const Requests& r) {
+                EXPECT_EQ(SentData(r), Bytes{4});
+                EXPECT_EQ(d.FSensorType, 3);
+            }),
+        Case("ReadCalibrCoeffBlock5", "reads block 5",
+             [](CHARTDevice& d) { return d.ReadCalibrCoeffBlock5(); })
+            .Check([](CHARTDevice& d, hartsim::Device& device, const Requests& r) {
+                EXPECT_EQ(SentData(r), Bytes{5});
+                EXPECT_EQ(BytesOf(d.FCalibrCoeffBlock5, 28), device.maker122.coefficientBlocks[5]);
+            }),
+        Case("ReadCalibrCoeffBlock5", "answered for another block: the buffer stays",
+             [](CHARTDevice& d) { return d.ReadCalibrCoeffBlock5(); })
+            .Device([](hartsim::Device& d) {
+                d.faults.push_back(MutateAnswer(125, [](Bytes& data) { data[0] = 6; }));
+            })
+            .Before([](CHARTDevice& d) { Mark(d.FCalibrCoeffBlock5); })
+            .Fails(HART_ERR_BAD_ANSWER)
+            .Check([](CHARTDevice& d, hartsim::Device&, const Requests&) {
+                EXPECT_TRUE(Marked(d.FCalibrCoeffBlock5));
+            }),
+        Case("WriteCalibrCoeffSensorType", "writes block 4 from the sensor type",
+             [](CHARTDevice& d) { return d.WriteCalibrCoeffSensorType(); })
+            .Before([](CHARTDevice& d) { d.FSensorType = 7; })
+            .Check([](CHARTDevice& d, hartsim::Device& device, const Requests& r) {
+                EXPECT_EQ(SentData(r), (Bytes{4, 7}));
+                EXPECT_EQ(device.maker122.coefficientBlocks[4], Bytes{7});
+                EXPECT_EQ(d.FSensorType, 7);
+            }),
+        Case("WriteCalibrCoeffBlock5", "writes block 5 and keeps the device's echo",
+             [](CHARTDevice& d) { return d.WriteCalibrCoeffBlock5(); })
+            .Device([](hartsim::Device& d) {
+                d.faults.push_back(MutateAnswer(126, [](Bytes& data) { data[1] = 0xEE; }));
+            })
+            .Before([](CHARTDevice& d) {
+                for (uint8_t i = 0; i < 28; ++i)
+                    d.FCalibrCoeffBlock5[i] = i;
+            })
+            .Check([](CHARTDevice& d, hartsim::Device& device, const Requests& r) {
+                Bytes block(28);
+                for (uint8_t i = 0; i < 28; ++i)
+                    block[i] = i;
+                EXPECT_EQ(SentData(r), Concat({{5}, block}));
+                EXPECT_EQ(device.maker122.coefficientBlocks[5], block);
+                block[0] = 0xEE;
+                EXPECT_EQ(BytesOf(d.FCalibrCoeffBlock5, 28), block);
+            }),
+        Case("ReadCalibrCoeff_LUMQ", "reads the coefficient record",
+             [](CHARTDevice& d) { return d.ReadCalibrCoeff_LUMQ(); })
+            .Profile(LumqDevice)
+            .Device([](hartsim::Device& d) {
+                d.maker122.sensorType = 5;
+                for (uint32_t i = 0; i < 9; ++i)
+                    d.maker122.coefficients[i] = 0x01010101u * (i + 1);
+            })
+            .Check([](CHARTDevice& d, hartsim::Device&, const Requests&) {
+                EXPECT_EQ(d.FCalibrCoeffLUMQ.sensorType, 5);
+                for (uint32_t i = 0; i < 9; ++i)
+                    EXPECT_EQ(uint32_t{d.FCalibrCoeffLUMQ.coefficients[i]}, 0x01010101u * (i + 1));
+            }),
+        Case("WriteCalibrCoeff_LUMQ", "sends the write record",
+             [](CHARTDevice& d) { return d.WriteCalibrCoeff_LUMQ(); })
+            .Profile(LumqDevice)
+            .Before([](CHARTDevice& d) {
+                S_CalibrCoeffWrite_LUMQ& w = d.FWriteCalibrCoeffLUMQ;
+                w.sensorType = 2;
+                for (uint32_t i = 0; i < 9; ++i)
+                    w.coefficients[i] = i;
+                w.serialNumber[0] = 1;
+                w.serialNumber[1] = 2;
+                w.serialNumber[2] = 3;
+                w.lowerLimit = -40.0f;
+                w.upperLimit = 100.0f;
+                w.minimumSpan = 5.0f;
+            })
+            .Check([](CHARTDevice&, hartsim::Device& d, const Requests& r) {
+                const Bytes sent = SentData(r);
+                ASSERT_EQ(sent.size(), 52u);
+                EXPECT_EQ(Bytes(sent.begin() + 37, sent.begin() + 40), (Bytes{3, 2, 1}));
+                EXPECT_EQ(d.maker122.sensorType, 2);
+                EXPECT_EQ(d.maker122.coefficients[8], 8u);
+                EXPECT_EQ(d.maker122.sensorSerial, (std::array<uint8_t, 3>{3, 2, 1}));
+                EXPECT_EQ(d.maker122.lowerLimit, -40.0f);
+                EXPECT_EQ(d.maker122.upperLimit, 100.0f);
+                EXPECT_EQ(d.maker122.minimumSpan, 5.0f);
+            }),
+        Case("ReadParamCurrentOut", "reads the output settings",
+             [](CHARTDevice& d) { return d.ReadParamCurrentOut(); })
+            .Device([](hartsim::Device& d) {
+                d.maker122.outputType = 3;
+                d.maker122.alarmLevel = 1;
+                d.maker122.lowAlarmCurrent = 3.8f;
+                d.maker122.highAlarmCurrent = 21.5f;
+            })
+            .Check([](CHARTDevice& d, hartsim::Device&, const Requests&) {
+                EXPECT_EQ(d.FParamCurrentOut.OutputType, 3);
+                EXPECT_EQ(d.FParamCurrentOut.AlarmLevel, 1);
+                EXPECT_EQ(d.FParamCurrentOut.LowAlarmCurrent, 3.8f);
+                EXPECT_EQ(d.FParamCurrentOut.HighAlarmCurrent, 21.5f);
+            }),
+        Case("ReadParamCurrentOutLUMQ", "reads the output settings with the output kind",
+             [](CHARTDevice& d) { return d.ReadParamCurrentOutLUMQ(); })
+            .Profile(TwoRelayDevice)
+            .Device([](hartsim::Device& d) {
+                d.maker122.outputType = 6;
+                d.maker122.alarmLevel = 240;
+                d.maker122.lowAlarmCurrent = 3.6f;
+                d.maker122.highAlarmCurrent = 21.0f;
+                d.maker122.outputKind = 2;
+            })
+            .Check([](CHARTDevice& d, hartsim::Device&, const Requests&) {
+                const CHARTDevice::S_ParamCurrentOutLUMQ& p = d.FParamCurrentOutLUMQ;
+                EXPECT_EQ(p.OutputType, 6);
+                EXPECT_EQ(p.AlarmLevel, 240);
+                EXPECT_EQ(p.LowAlarmCurrent, 3.6f);
+                EXPECT_EQ(p.HighAlarmCurrent, 21.0f);
+                EXPECT_EQ(p.OutputKind, 2);
+                EXPECT_EQ(d.FParamCurrentOut.OutputType, 0);
+            }),
+        Case("ReadParamCurrentOutLUMQ", "from a device without the output kind",
+             [](CHARTDevice& d) { return d.ReadParamCurrentOutLUMQ(); })
+            .Before([](CHARTDevice& d) {
+                d.FParamCurrentOutLUMQ = {9, 9, 9.0f, 9.0f, 9};
+            })
+            .Fails(HART_ERR_BAD_ANSWER)
+            .Check([](CHARTDevice& d, hartsim::Device&, const Requests&) {
+                EXPECT_EQ(d.FParamCurrentOutLUMQ.OutputType, 9);
+                EXPECT_EQ(d.FParamCurrentOutLUMQ.OutputKind, 9);
+            }),
+        Case("WriteParamCurrentOut", "sends the output settings",
+             [](CHARTDevice& d) { return d.WriteParamCurrentOut(); })
+            .Before([](CHARTDevice& d) {
+                d.FParamCurrentOut = {5, 1, 3.6f, 21.0f};
+            })
+            .Check([](CHARTDevice&, hartsim::Device& d, const Requests& r) {
+                EXPECT_EQ(SentData(r), Concat({{5, 1}, FloatBytes(3.6f), FloatBytes(21.0f)}));
+                EXPECT_EQ(d.maker122.outputType, 5);
+                EXPECT_EQ(d.maker122.highAlarmCurrent, 21.0f);
+            }),
+        Case("WriteParamCurrentOut", "with a low alarm current the device refuses",
+             [](CHARTDevice& d) { return d.WriteParamCurrentOut(); })
+            .Before([](CHARTDevice& d) {
+                d.FParamCurrentOut = {5, 1, 2.0f, 21.0f};
+            })
+            .Fails(HART_ERR_DEVICE_RESPONSE, 14),
+        Case("WriteParamCurrentOut_LUMQ", "sends the plain command's settings",
+             [](CHARTDevice& d) { return d.WriteParamCurrentOut_LUMQ(); })
+            .Profile(LumqDevice)
+            .Before([](CHARTDevice& d) {
+                d.FParamCurrentOut = {2, 0, 3.9f, 20.5f};
+                d.FParamCurrentOutLUMQ = {7, 1, 3.1f, 22.9f, 0};
+            })
+            .Check([](CHARTDevice&, hartsim::Device& d, const Requests& r) {
+                EXPECT_EQ(SentData(r), Concat({{2, 0}, FloatBytes(3.9f), FloatBytes(20.5f)}));
+                EXPECT_EQ(d.maker122.outputType, 2);
+                EXPECT_EQ(d.maker122.lowAlarmCurrent, 3.9f);
+            }),
+        Case("WriteParamCurrentOut_LUMQ", "refused with the family's code",
+             [](CHARTDevice& d) { return d.WriteParamCurrentOut_LUMQ(); })
+            .Profile(LumqDevice)
+            .Before([](CHARTDevice& d) {
+                d.FParamCurrentOut = {2, 0, 3.9f, 25.0f};
+            })
+            .Fails(HART_ERR_DEVICE_RESPONSE, 28),
+        Case("WriteLoopCurrentTypeOutput", "sends the output type of the output-kind buffer",
+             [](CHARTDevice& d) { return d.WriteLoopCurrentTypeOutput(); })
+            .Profile(TwoRelayDevice)
+            .Before([](CHARTDevice& d) {
+                d.FParamCurrentOutLUMQ.OutputType = 2;
+                d.FParamCurrentOut.OutputType = 7;
+            })
+            .Check([](CHARTDevice&, hartsim::Device& d, const Requests& r) {
+                EXPECT_EQ(SentData(r), Bytes{2});
+                EXPECT_EQ(d.maker122.outputType, 2);
+            }),
+        Case("ReadParamSqrtRelation", "reads the three values",
+             [](CHARTDevice& d) { return d.ReadParamSqrtRelation(); })
+            .Device([](hartsim::Device& d) {
+                d.maker122.linearisation = 10.0f;
+                d.maker122.cutoffThreshold = 2.0f;
+                d.maker122.hysteresisWidth = 0.5f;
+            })
+            .Check([](CHARTDevice& d, hartsim::Device&, const Requests&) {
+                EXPECT_EQ(d.FParamSqrtRelation.Linearization, 10.0f);
+                EXPECT_EQ(d.FParamSqrtRelation.CutoffThreshold, 2.0f);
+                EXPECT_EQ(d.FParamSqrtRelation.HysteresisWidth, 0.5f);
+            }),
+        Case("WriteParamSqrtRelation", "sends the three values in order",
+             [](CHARTDevice& d) { return d.WriteParamSqrtRelation(); })
+            .Before([](CHARTDevice& d) {
+                d.FParamSqrtRelation = {12.0f, 3.0f, 1.0f};
+            })
+            .Check([](CHARTDevice&, hartsim::Device& d, const Requests& r) {
+                EXPECT_EQ(SentData(r),
+                          Concat({FloatBytes(12.0f), FloatBytes(3.0f), FloatBytes(1.0f)}));
+                EXPECT_EQ(d.maker122.linearisation, 12.0f);
+                EXPECT_EQ(d.maker122.hysteresisWidth, 1.0f);
+            }),
+        Case("WriteParamSqrtRelation", "with a cut-off the device refuses",
+             [](CHARTDevice& d) { return d.WriteParamSqrtRelation(); })
+            .Before([](CHARTDevice& d) {
+                d.FParamSqrtRelation = {12.0f, 30.0f, 1.0f};
+            })
+            .Fails(HART_ERR_DEVICE_RESPONSE, 11),
+        Case("WriteParamSqrtRelation_LUMQ", "sends the three values in order",
+             [](CHARTDevice& d) { return d.WriteParamSqrtRelation_LUMQ(); })
+            .Profile(LumqDevice)
+            .Before([](CHARTDevice& d) {
+                d.FParamSqrtRelation = {50.0f, 5.0f, 2.0f};
+            })
+            .Check([](CHARTDevice&, hartsim::Device& d, const Requests& r) {
+                EXPECT_EQ(SentData(r),
+                          Concat({FloatBytes(50.0f), FloatBytes(5.0f), FloatBytes(2.0f)}));
+                EXPECT_EQ(d.maker122.cutoffThreshold, 5.0f);
+            }),
+        Case("WriteParamSqrtRelation_LUMQ", "refused with the family's code",
+             [](CHARTDevice& d) { return d.WriteParamSqrtRelation_LUMQ(); })
+            .Profile(LumqDevice)
+            .Before([](CHARTDevice& d) {
+                d.FParamSqrtRelation = {150.0f, 50.0f, 20.0f};
+            })
+            .Fails(HART_ERR_DEVICE_RESPONSE, 66),
+        Case("ReadParamIndication", "reads the three indicator bytes",
+             [](CHARTDevice& d) { return d.ReadParamIndication(); })
+            .Device([](hartsim::Device& d) {
+                d.maker122.indicationByte0 = 0x5A;
+                d.maker122.digits = 3;
+                d.maker122.displayMode = 1;
+            })
+            .Check([](CHARTDevice& d, hartsim::Device&, const Requests&) {
+                EXPECT_EQ(BytesOf(&d.FParamIndication, 3), (Bytes{0x5A, 3, 1}));
+            }),
+        Case("WriteParamIndication", "sends the three indicator bytes",
+             [](CHARTDevice& d) { return d.WriteParamIndication(); })
+            .Before([](CHARTDevice& d) {
+                d.FParamIndication = {0x11, 1, 2};
+            })
+            .Check([](CHARTDevice&, hartsim::Device& d, const Requests& r) {
+                EXPECT_EQ(SentData(r), (Bytes{0x11, 1, 2}));
+                EXPECT_EQ(d.maker122.digits, 1);
+                EXPECT_EQ(d.maker122.displayMode, 2);
+            }),
+        Case("WriteParamIndication", "with too many digits",
+             [](CHARTDevice& d) { return d.WriteParamIndication(); })
+            .Before([](CHARTDevice& d) {
+                d.FParamIndication = {0, 4, 0};
+            })
+            .Fails(HART_ERR_DEVICE_RESPONSE, 9),
+        Case("ReadParamIndicationORN58T", "reads the two indicator bytes",
+             [](CHARTDevice& d) { return d.ReadParamIndicationORN58T(); })
+            .Profile(Orn58tDevice)
+            .Device([](hartsim::Device& d) {
+                d.maker122.digits = 1;
+                d.maker122.displayMode = 2;
+            })
+            .Check([](CHARTDevice& d, hartsim::Device&, const Requests&) {
+                EXPECT_EQ(BytesOf(&d.FParamIndicationORN58T, 2), (Bytes{1, 2}));
+            }),
+        Case("ReadParamIndicationORN58T", "from a device of three indicator bytes",
+             [](CHARTDevice& d) { return d.ReadParamIndicationORN58T(); })
+            .Before([](CHARTDevice& d) { Mark(d.FParamIndicationORN58T); })
+            .Fails(HART_ERR_BAD_ANSWER)
+            .Check([](CHARTDevice& d, hartsim::Device&, const Requests&) {
+                EXPECT_TRUE(Marked(d.FParamIndicationORN58T));
+            }),
+        Case("WriteParamIndicationORN58T", "sends the two indicator bytes",
+             [](CHARTDevice& d) { return d.WriteParamIndicationORN58T(); })
+            .Profile(Orn58tDevice)
+            .Before([](CHARTDevice& d) {
+                d.FParamIndicationORN58T = {3, 0};
+            })
+            .Check([](CHARTDevice&, hartsim::Device& d, const Requests& r) {
+                EXPECT_EQ(SentData(r), (Bytes{3, 0}));
+                EXPECT_EQ(d.maker122.digits, 3);
+            }),
+        Case("ReadParamProtection", "reads the keypad password and the access byte",
+             [](CHARTDevice& d) { return d.ReadParamProtection(); })
+            .Device([](hartsim::Device& d) {
+                d.maker122.keypadPassword = 1234;
+                d.maker122.access = 3;
+            })
+            .Check([](CHARTDevice& d, hartsim::Device&, const Requests&) {
+                EXPECT_EQ(uint16_t{d.FParamProtection.keypadPassword}, 1234);
+                EXPECT_EQ(d.FParamProtection.access, 3);
+            }),
+        Case("WriteParamProtection", "sends the password high byte first, then the access",
+             [](CHARTDevice& d) { return d.WriteParamProtection(); })
+            .Before([](CHARTDevice& d) {
+                d.FParamProtection.keypadPassword = 0x0102;
+                d.FParamProtection.access = 2;
+            })
+            .Check([](CHARTDevice&, hartsim::Device& d, const Requests& r) {
+                EXPECT_EQ(SentData(r), (Bytes{0x01, 0x02, 2}));
+                EXPECT_EQ(d.maker122.keypadPassword, 0x0102);
+                EXPECT_EQ(d.maker122.access, 2);
+            }),
+        Case("WriteParamProtection", "with a password of five digits",
+             [](CHARTDevice& d) { return d.WriteParamProtection(); })
+            .Before([](CHARTDevice& d) { d.FParamProtection.keypadPassword = 10000; })
+            .Fails(HART_ERR_DEVICE_RESPONSE, 6),
+        Case("ReadParamProtectionORN58T", "reads both accesses",
+             [](CHARTDevice& d) { return d.ReadParamProtectionORN58T(); })
+            .Profile(Orn58tDevice)
+            .Device([](hartsim::Device& d) {
+                d.maker122.reedAccess = 1;
+                d.maker122.buttonAccess = 0;
+            })
+            .Check([](CHARTDevice& d, hartsim::Device&, const Requests&) {
+                EXPECT_EQ(BytesOf(&d.FParamProtectionORN58T, 2), (Bytes{1, 0}));
+            }),
+        Case("WriteParamProtectionORN58T", "sends both accesses",
+             [](CHARTDevice& d) { return d.WriteParamProtectionORN58T(); })
+            .Profile(Orn58tDevice)
+            .Before([](CHARTDevice& d) {
+                d.FParamProtectionORN58T = {0, 1};
+            })
+            .Check([](CHARTDevice&, hartsim::Device& d, const Requests& r) {
+                EXPECT_EQ(SentData(r), (Bytes{0, 1}));
+                EXPECT_EQ(d.maker122.reedAccess, 0);
+                EXPECT_EQ(d.maker122.buttonAccess, 1);
+            }),
+        Case("WriteParamProtectionORN58T", "with an access the device does not know",
+             [](CHARTDevice& d) { return d.WriteParamProtectionORN58T(); })
+            .Profile(Orn58tDevice)
+            .Before([](CHARTDevice& d) {
+                d.FParamProtectionORN58T = {2, 1};
+            })
+            .Fails(HART_ERR_DEVICE_RESPONSE, 9),
+    };
+}
+
 std::vector<Case> AllCases() {
     std::vector<Case> all;
-    for (auto family : {CommonCases})
+    for (auto family : {CommonCases, Maker122Cases})
         for (Case& c : family())
             all.push_back(std::move(c));
     return all;
@@ -326,16 +872,6 @@ const std::set<std::string>& AwaitingRows() {
         "WriteLongTag",
         // command 1 before command 79
         "WriteDeviceVariable",
-        // maker-specific commands 122 to 135
-        "GetCalibrK", "SetCalibrK", "WriteLongAddr", "ReadPressureCalibration",
-        "WritePressureCalibration", "ReadCalibrCoeffSensorType", "ReadCalibrCoeff_LUMQ",
-        "ReadCalibrCoeffBlock5", "WriteCalibrCoeff_LUMQ", "WriteCalibrCoeffSensorType",
-        "WriteCalibrCoeffBlock5", "ReadParamCurrentOut", "ReadParamCurrentOutLUMQ",
-        "WriteParamCurrentOut", "WriteParamCurrentOut_LUMQ", "WriteLoopCurrentTypeOutput",
-        "ReadParamSqrtRelation", "WriteParamSqrtRelation", "WriteParamSqrtRelation_LUMQ",
-        "ReadParamIndication", "WriteParamIndication", "ReadParamIndicationORN58T",
-        "WriteParamIndicationORN58T", "ReadParamProtection", "WriteParamProtection",
-        "ReadParamProtectionORN58T", "WriteParamProtectionORN58T",
         // maker-specific commands 138 to 180, 1025 and 1152
         "ReadSensorParameters", "WriteSensorParameters", "ReadManualAdjustment",
         "WriteManualAdjustment", "ReadOffsetScale", "WriteOffsetScale",
