@@ -11,6 +11,7 @@
 #include <bit>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <ostream>
 #include <set>
 #include <string>
@@ -152,6 +153,312 @@ void LumqDevice(DeviceProfile& p) { // the coefficient record, the family's refu
 void Orn58tDevice(DeviceProfile& p) { // two-byte indication and protection, pressure pages
     p.expandedType = 0xE0CB;
     p.deviceRevision = 2;
+}
+
+// ---- universal commands -------------------------------------------------------------
+
+template <std::size_t N>
+Bytes ArrayBytes(const std::array<uint8_t, N>& a) {
+    return {a.begin(), a.end()};
+}
+
+// A slot of command 9 as the device reports it.
+struct Slot {
+    uint8_t code;
+    uint8_t units;
+    float value;
+};
+
+void ExpectSlots(const S_DeviceVariableWithStatus* slots, const std::vector<Slot>& expected) {
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE("slot " + std::to_string(i));
+        EXPECT_EQ(slots[i].variableCode, expected[i].code);
+        EXPECT_EQ(slots[i].unitsCode, expected[i].units);
+        EXPECT_EQ(float{slots[i].value}, expected[i].value);
+        EXPECT_EQ(slots[i].status, 0xC0);
+    }
+}
+
+void DistinctTimeAndStatus(hartsim::Device& d) {
+    d.universal.timeStamp = 0x0A0B0C0D;
+    d.profile.extendedStatus = 0x02;
+}
+
+std::vector<Case> UniversalCases() {
+    // The default simulated device: device variables 0 to 3 measure 1.25 kPa
+    // (12), 21.5, 50.0 and 12.0 in kPa; the loop current is 12 mA (39) at 50 % (57).
+    const std::vector<Slot> variables3012 = {
+        {3, 12, 12.0f}, {0, 12, 1.25f}, {1, 12, 21.5f}, {2, 12, 50.0f}};
+    const std::vector<Slot> variables0123 = {
+        {0, 12, 1.25f}, {1, 12, 21.5f}, {2, 12, 50.0f}, {3, 12, 12.0f}};
+    auto length = std::make_shared<uint32_t>(0);
+    return {
+        Case("ReadUniqueIdentifier", "reads the identity at the polling address",
+             [](CHARTDevice& d) { return d.ReadUniqueIdentifier(0); })
+            .Profile([](DeviceProfile& p) {
+                p.expandedType = 0xE330;
+                p.deviceId = 0x123456;
+                p.configChangeCounter = 0x0203;
+            })
+            .Check([](CHARTDevice& d, hartsim::Device&, const Requests& r) {
+                ASSERT_EQ(r.size(), 1u);
+                EXPECT_EQ(r[0].delimiter, 0x02);
+                const S_UniqueIdentifier& id = d.FUniqueIdentifier;
+                EXPECT_EQ(id.expandedTypeHi, 0xE3);
+                EXPECT_EQ(id.expandedTypeLo, 0x30);
+                EXPECT_EQ(BytesOf(id.deviceId, 3), (Bytes{0x12, 0x34, 0x56}));
+                EXPECT_EQ(uint16_t{id.configChangeCounter}, 0x0203);
+            }),
+        Case("ReadUniqueIdentifier", "at an address where no device answers",
+             [](CHARTDevice& d) { return d.ReadUniqueIdentifier(5); })
+            .Before([](CHARTDevice& d) { Mark(d.FUniqueIdentifier); })
+            .Fails(HART_ERR_PORT_READ)
+            .Check([](CHARTDevice& d, hartsim::Device&, const Requests&) {
+                EXPECT_TRUE(Marked(d.FUniqueIdentifier));
+            }),
+        Case("ReadPrimaryVariable", "reads the unit and the value",
+             [](CHARTDevice& d) { return d.ReadPrimaryVariable(); })
+            .Device([](hartsim::Device& d) {
+                d.common.variables.at(0).units = 32;
+                d.universal.measurements[0].value = 21.75f;
+            })
+            .Check([](CHARTDevice& d, hartsim::Device&, const Requests&) {
+                EXPECT_EQ(d.FPrimaryVariableUnits, 32);
+                EXPECT_EQ(d.FPrimaryVariable, 21.75f);
+            }),
+        Case("ReadCurrentInLoop", "reads the loop current and the percent of range",
+             [](CHARTDevice& d) { return d.ReadCurrentInLoop(); })
+            .Device([](hartsim::Device& d) {
+                d.universal.loopCurrent = 8.5f;
+                d.universal.percentOfRange = 28.125f;
+            })
+            .Check([](CHARTDevice& d, hartsim::Device&, const Requests&) {
+                EXPECT_EQ(d.FLoopCurrent, 8.5f);
+                EXPECT_EQ(d.FPercentOfRange, 28.125f);
+            }),
+        Case("ReadCurrentInLoop", "from a silent device: both values stay",
+             [](CHARTDevice& d) { return d.ReadCurrentInLoop(); })
+            .Device([](hartsim::Device& d) { d.faults.push_back(Silent()); })
+            .Before([](CHARTDevice& d) {
+                d.FLoopCurrent = 4.0f;
+                d.FPercentOfRange = 0.0f;
+            })
+            .Fails(HART_ERR_PORT_READ)
+            .Check([](CHARTDevice& d, hartsim::Device&, const Requests&) {
+                EXPECT_EQ(d.FLoopCurrent, 4.0f);
+                EXPECT_EQ(d.FPercentOfRange, 0.0f);
+            }),
+        Case("ReadDynamicVariablesAndLoopCurrent", "reads all four and reports the length",
+             [length](CHARTDevice& d) { return d.ReadDynamicVariablesAndLoopCurrent(*length); })
+            .Before([length](CHARTDevice&) { *length = 77; })
+            .Check([length](CHARTDevice& d, hartsim::Device&, const Requests&) {
+                EXPECT_EQ(*length, 24u);
+                const S_DynamicVariables& v = d.FDynamicVariables;
+                EXPECT_EQ(float{v.loopCurrent}, 12.0f);
+                EXPECT_EQ(v.primaryUnitsCode, 12);
+                EXPECT_EQ(float{v.primaryValue}, 1.25f);
+                EXPECT_EQ(float{v.secondaryValue}, 21.5f);
+                EXPECT_EQ(float{v.tertiaryValue}, 50.0f);
+                EXPECT_EQ(v.quaternaryUnitsCode, 12);
+                EXPECT_EQ(float{v.quaternaryValue}, 12.0f);
+            }),
+        Case("ReadDynamicVariablesAndLoopCurrent", "from a device with a primary variable only",
+             [length](CHARTDevice& d) { return d.ReadDynamicVariablesAndLoopCurrent(*length); })
+            .Device(
+                [](hartsim::Device& d) { std::fill_n(d.common.assignments + 1, 3, uint8_t{250}); })
+            .Before([length](CHARTDevice& d) {
+                *length = 77;
+                Mark(d.FDynamicVariables);
+            })
+            .Check([length](CHARTDevice& d, hartsim::Device&, const Requests&) {
+                EXPECT_EQ(*length, 9u);
+                const S_DynamicVariables& v = d.FDynamicVariables;
+                EXPECT_EQ(float{v.primaryValue}, 1.25f);
+                EXPECT_EQ(BytesOf(&v.secondaryUnitsCode, 15), Bytes(15, 0));
+            }),
+        Case("ReadDeviceVariables", "sends the codes in argument order, slots in that order",
+             [](CHARTDevice& d) { return d.ReadDeviceVariables(3, 0, 1, 2); })
+            .Device(DistinctTimeAndStatus)
+            .Check([variables3012](CHARTDevice& d, hartsim::Device&, const Requests& r) {
+                EXPECT_EQ(SentData(r), (Bytes{3, 0, 1, 2}));
+                EXPECT_EQ(d.FDeviceVariables.ExtendedStatus, 0x02);
+                EXPECT_EQ(d.FDeviceVariables.TimeStamp, 0x0A0B0C0Du);
+                ExpectSlots(d.FDeviceVariables.Variables, variables3012);
+            }),
+        Case("ReadDeviceVariables", "with a code the device does not have",
+             [](CHARTDevice& d) { return d.ReadDeviceVariables(0, 1, 2, 40); })
+            .Before([](CHARTDevice& d) { Mark(d.FDeviceVariables); })
+            .Fails(HART_ERR_DEVICE_RESPONSE, 2)
+            .Check([](CHARTDevice& d, hartsim::Device&, const Requests&) {
+                EXPECT_TRUE(Marked(d.FDeviceVariables));
+            }),
+        Case("ReadDeviceVariables0123", "reads device variables 0 to 3",
+             [](CHARTDevice& d) { return d.ReadDeviceVariables0123(); })
+            .Device(DistinctTimeAndStatus)
+            .Check([variables0123](CHARTDevice& d, hartsim::Device&, const Requests& r) {
+                EXPECT_EQ(SentData(r), (Bytes{0, 1, 2, 3}));
+                EXPECT_EQ(d.FDeviceVariables.TimeStamp, 0x0A0B0C0Du);
+                ExpectSlots(d.FDeviceVariables.Variables, variables0123);
+            }),
+        Case("ReadMonitorDynamicVariables", "reads PV to QV, percent and current",
+             [](CHARTDevice& d) { return d.ReadMonitorDynamicVariables(); })
+            .Device(DistinctTimeAndStatus)
+            .Before([](CHARTDevice& d) { Mark(d.FDeviceVariables); })
+            .Check([](CHARTDevice& d, hartsim::Device&, const Requests& r) {
+                EXPECT_EQ(SentData(r), (Bytes{246, 247, 248, 249, 244, 245}));
+                EXPECT_EQ(d.FMonitorVariables.ExtendedStatus, 0x02);
+                EXPECT_EQ(d.FMonitorVariables.TimeStamp, 0x0A0B0C0Du);
+                ExpectSlots(d.FMonitorVariables.Variables, {{246, 12, 1.25f},
+                                                            {247, 12, 21.5f},
+                                                            {248, 12, 50.0f},
+                                                            {249, 12, 12.0f},
+                                                            {244, 57, 50.0f},
+                                                            {245, 39, 12.0f}});
+                EXPECT_TRUE(Marked(d.FDeviceVariables));
+            }),
+        Case("ReadMonitorDeviceVariables", "reads variables 0 to 2, percent and current",
+             [](CHARTDevice& d) { return d.ReadMonitorDeviceVariables(); })
+            .Device(DistinctTimeAndStatus)
+            .Before([](CHARTDevice& d) { Mark(d.FMonitorVariables.Variables[5]); })
+            .Check([](CHARTDevice& d, hartsim::Device&, const Requests& r) {
+                EXPECT_EQ(SentData(r), (Bytes{0, 1, 2, 244, 245}));
+                EXPECT_EQ(d.FMonitorVariables.TimeStamp, 0x0A0B0C0Du);
+                ExpectSlots(d.FMonitorVariables.Variables, {{0, 12, 1.25f},
+                                                            {1, 12, 21.5f},
+                                                            {2, 12, 50.0f},
+                                                            {244, 57, 50.0f},
+                                                            {245, 39, 12.0f}});
+                // The sixth slot is not part of the answer.
+                EXPECT_TRUE(Marked(d.FMonitorVariables.Variables[5]));
+            }),
+        Case("ReadMessage", "reads the packed message",
+             [](CHARTDevice& d) { return d.ReadMessage(); })
+            .Check([](CHARTDevice& d, hartsim::Device& device, const Requests&) {
+                EXPECT_EQ(BytesOf(&d.FMessage, 24), ArrayBytes(device.universal.message));
+            }),
+        Case("WriteMessage", "sends the packed message",
+             [](CHARTDevice& d) { return d.WriteMessage(); })
+            .Before([](CHARTDevice& d) {
+                const auto packed = hartsim::PackedArray<24>("NEW MESSAGE");
+                std::copy(packed.begin(), packed.end(), d.FMessage.message);
+            })
+            .Check([](CHARTDevice&, hartsim::Device& d, const Requests& r) {
+                EXPECT_EQ(SentData(r), ArrayBytes(hartsim::PackedArray<24>("NEW MESSAGE")));
+                EXPECT_EQ(d.universal.message, hartsim::PackedArray<24>("NEW MESSAGE"));
+            }),
+        Case("ReadTagDescriptorDate", "reads tag, descriptor and date",
+             [](CHARTDevice& d) { return d.ReadTagDescriptorDate(); })
+            .Check([](CHARTDevice& d, hartsim::Device& device, const Requests&) {
+                const hartsim::StoreUniversal& u = device.universal;
+                EXPECT_EQ(
+                    BytesOf(&d.FTagDescriptorDate, 21),
+                    Concat({ArrayBytes(u.tag), ArrayBytes(u.descriptor), ArrayBytes(u.date)}));
+            }),
+        Case("WriteTagDescriptorDate", "sends tag, descriptor and date",
+             [](CHARTDevice& d) { return d.WriteTagDescriptorDate(); })
+            .Before([](CHARTDevice& d) {
+                const auto tag = hartsim::PackedArray<6>("PT-101");
+                std::copy(tag.begin(), tag.end(), d.FTagDescriptorDate.tag);
+                d.FTagDescriptorDate.date[0] = 16;
+                d.FTagDescriptorDate.date[1] = 12;
+                d.FTagDescriptorDate.date[2] = 126;
+            })
+            .Check([](CHARTDevice& d, hartsim::Device& device, const Requests& r) {
+                EXPECT_EQ(SentData(r), BytesOf(&d.FTagDescriptorDate, 21));
+                EXPECT_EQ(device.universal.tag, hartsim::PackedArray<6>("PT-101"));
+                EXPECT_EQ(device.universal.date, (std::array<uint8_t, 3>{16, 12, 126}));
+            }),
+        Case("WriteTagDescriptorDate", "to a write-protected device",
+             [](CHARTDevice& d) { return d.WriteTagDescriptorDate(); })
+            .Device([](hartsim::Device& d) { d.common.writeProtected = true; })
+            .Fails(HART_ERR_DEVICE_RESPONSE, 7),
+        Case("ReadPrimaryVariableTransducerInformation", "reads serial number and limits",
+             [](CHARTDevice& d) { return d.ReadPrimaryVariableTransducerInformation(); })
+            .Check([](CHARTDevice& d, hartsim::Device&, const Requests&) {
+                const S_TransducerInformation& t = d.FTransducerInformation;
+                EXPECT_EQ(BytesOf(t.serialNumber, 3), (Bytes{0x00, 0xA1, 0xB2}));
+                EXPECT_EQ(t.limitsUnitsCode, 12);
+                EXPECT_EQ(float{t.upperLimit}, 160.0f);
+                EXPECT_EQ(float{t.lowerLimit}, -160.0f);
+                EXPECT_EQ(float{t.minimumSpan}, 1.0f);
+            }),
+        Case("ReadDeviceInformation", "reads range, damping and codes",
+             [](CHARTDevice& d) { return d.ReadDeviceInformation(); })
+            .Device([](hartsim::Device& d) {
+                d.common.transferFunction = 1;
+                d.common.damping = 2.5f;
+                d.universal.analogChannelFlags = 1;
+            })
+            .Check([](CHARTDevice& d, hartsim::Device&, const Requests&) {
+                const S_DeviceInformation& i = d.FDeviceInformation;
+                EXPECT_EQ(i.transferFunctionCode, 1);
+                EXPECT_EQ(i.rangeUnitsCode, 12);
+                EXPECT_EQ(float{i.upperRangeValue}, 100.0f);
+                EXPECT_EQ(float{i.lowerRangeValue}, 0.0f);
+                EXPECT_EQ(float{i.dampingValue}, 2.5f);
+                EXPECT_EQ(i.distributorCode, 0x66);
+                EXPECT_EQ(i.analogChannelFlags, 1);
+            }),
+        Case("ReadLongTag", "reads the long tag", [](CHARTDevice& d) { return d.ReadLongTag(); })
+            .Check([](CHARTDevice& d, hartsim::Device& device, const Requests&) {
+                EXPECT_EQ(BytesOf(&d.FLongTag, 32), ArrayBytes(device.universal.longTag));
+            }),
+        Case("ReadLongTag", "from a revision-5 device that does not know the command",
+             [](CHARTDevice& d) { return d.ReadLongTag(); })
+            .Profile([](DeviceProfile& p) { p.universalRevision = 5; })
+            .Before([](CHARTDevice& d) { Mark(d.FLongTag); })
+            .Fails(HART_ERR_DEVICE_RESPONSE, 64)
+            .Check([](CHARTDevice& d, hartsim::Device&, const Requests&) {
+                EXPECT_TRUE(Marked(d.FLongTag));
+            }),
+        Case("WriteLongTag", "sends the long tag", [](CHARTDevice& d) { return d.WriteLongTag(); })
+            .Before([](CHARTDevice& d) {
+                for (uint8_t i = 0; i < 32; ++i)
+                    d.FLongTag.longTag[i] = static_cast<uint8_t>('A' + i % 26);
+            })
+            .Check([](CHARTDevice& d, hartsim::Device& device, const Requests& r) {
+                EXPECT_EQ(SentData(r), BytesOf(&d.FLongTag, 32));
+                EXPECT_EQ(ArrayBytes(device.universal.longTag), BytesOf(&d.FLongTag, 32));
+            }),
+        // Command 79 after command 1.
+        Case("WriteDeviceVariable", "a written value goes in the unit just read, status 0xC0",
+             [](CHARTDevice& d) { return d.WriteDeviceVariable(1, 0, 4.0f); })
+            .Device([](hartsim::Device& d) { d.common.variables.at(0).units = 7; })
+            .Check([](CHARTDevice& d, hartsim::Device& device, const Requests& r) {
+                ASSERT_EQ(Sent(r), (std::vector<uint16_t>{1, 79}));
+                EXPECT_EQ(r[1].data, Concat({{1, 0, 7}, FloatBytes(4.0f), {0xC0}}));
+                EXPECT_EQ(d.FPrimaryVariableUnits, 7);
+                EXPECT_EQ(device.common.variables.at(1).fixedValue, 4.0f);
+                EXPECT_FALSE(device.common.variables.at(1).fixed);
+            }),
+        Case("WriteDeviceVariable", "a fixed value goes with status 0x40",
+             [](CHARTDevice& d) { return d.WriteDeviceVariable(0, 1, 2.5f); })
+            .Device([](hartsim::Device& d) { d.common.variables.at(0).units = 32; })
+            .Check([](CHARTDevice&, hartsim::Device& device, const Requests& r) {
+                ASSERT_EQ(Sent(r), (std::vector<uint16_t>{1, 79}));
+                EXPECT_EQ(r[1].data, Concat({{0, 1, 32}, FloatBytes(2.5f), {0x40}}));
+                EXPECT_TRUE(device.common.variables.at(0).fixed);
+                EXPECT_EQ(device.common.variables.at(0).fixedStatus, 0x40);
+            }),
+        Case("WriteDeviceVariable", "sends nothing when command 1 fails",
+             [](CHARTDevice& d) { return d.WriteDeviceVariable(0, 1, 2.5f); })
+            .Device([](hartsim::Device& d) {
+                hartsim::Fault f;
+                f.command = 1;
+                f.responseCodes = {16};
+                d.faults.push_back(f);
+            })
+            .Fails(HART_ERR_DEVICE_RESPONSE, 16)
+            .Check([](CHARTDevice& d, hartsim::Device& device, const Requests& r) {
+                EXPECT_EQ(Sent(r), (std::vector<uint16_t>{1}));
+                EXPECT_EQ(d.GetLastCommand(), 1u);
+                EXPECT_FALSE(device.common.variables.at(0).fixed);
+            }),
+        Case("WriteDeviceVariable", "a variable the device does not let be written",
+             [](CHARTDevice& d) { return d.WriteDeviceVariable(2, 0, 2.5f); })
+            .Device([](hartsim::Device& d) { d.common.variables.at(2).writable = false; })
+            .Fails(HART_ERR_DEVICE_RESPONSE, 19),
+    };
 }
 
 // ---- common-practice commands --------------------------------------------------
@@ -853,7 +1160,7 @@ std::vector<Case> Maker122Cases() {
 
 std::vector<Case> AllCases() {
     std::vector<Case> all;
-    for (auto family : {CommonCases, Maker122Cases})
+    for (auto family : {UniversalCases, CommonCases, Maker122Cases})
         for (Case& c : family())
             all.push_back(std::move(c));
     return all;
@@ -863,27 +1170,37 @@ std::vector<Case> AllCases() {
 // serve yet; each gets its rows when its family is there.
 const std::set<std::string>& AwaitingRows() {
     static const std::set<std::string> awaiting = {
-        // universal commands
-        "ReadUniqueIdentifier", "ReadPrimaryVariable", "ReadCurrentInLoop",
-        "ReadDynamicVariablesAndLoopCurrent", "ReadDeviceVariables", "ReadDeviceVariables0123",
-        "ReadMonitorDynamicVariables", "ReadMonitorDeviceVariables", "ReadMessage",
-        "ReadTagDescriptorDate", "ReadPrimaryVariableTransducerInformation",
-        "ReadDeviceInformation", "WriteTagDescriptorDate", "WriteMessage", "ReadLongTag",
-        "WriteLongTag",
-        // command 1 before command 79
-        "WriteDeviceVariable",
         // maker-specific commands 138 to 180, 1025 and 1152
-        "ReadSensorParameters", "WriteSensorParameters", "ReadManualAdjustment",
-        "WriteManualAdjustment", "ReadOffsetScale", "WriteOffsetScale",
-        "ReadOffsetScaleCurrentOutput", "WriteOffsetScaleCurrentOutput", "ReadRelayTestMode",
-        "WriteRelayTestMode", "ReadRelayActivation", "WriteRelayActivationFromSetting",
-        "ReadRelaySettingParameters", "WriteRelaySettingParameters", "ReadRelayActivationDelay",
-        "WriteRelayActivationDelay", "ChangeWriteProtectState", "WriteHartPassword",
-        "ChangeWriteProtectState_LUMQ", "WriteHartPassword_LUMQ", "WriteAlarmCurrentParameters",
-        "ReadHoldAlarmCurrentTypeParameters", "WriteHoldAlarmCurrentTypeParameters",
-        "ReadOverrangeValues", "ResetOverrangeValues", "ReadDifferentialPressureSensorPolarity",
-        "WriteDifferentialPressureSensorPolarity", "ReadSensorInformation",
-        "ReadSensorParameters1025", "WriteSensorParameters1152"};
+        "ReadSensorParameters",
+        "WriteSensorParameters",
+        "ReadManualAdjustment",
+        "WriteManualAdjustment",
+        "ReadOffsetScale",
+        "WriteOffsetScale",
+        "ReadOffsetScaleCurrentOutput",
+        "WriteOffsetScaleCurrentOutput",
+        "ReadRelayTestMode",
+        "WriteRelayTestMode",
+        "ReadRelayActivation",
+        "WriteRelayActivationFromSetting",
+        "ReadRelaySettingParameters",
+        "WriteRelaySettingParameters",
+        "ReadRelayActivationDelay",
+        "WriteRelayActivationDelay",
+        "ChangeWriteProtectState",
+        "WriteHartPassword",
+        "ChangeWriteProtectState_LUMQ",
+        "WriteHartPassword_LUMQ",
+        "WriteAlarmCurrentParameters",
+        "ReadHoldAlarmCurrentTypeParameters",
+        "WriteHoldAlarmCurrentTypeParameters",
+        "ReadOverrangeValues",
+        "ResetOverrangeValues",
+        "ReadDifferentialPressureSensorPolarity",
+        "WriteDifferentialPressureSensorPolarity",
+        "ReadSensorInformation",
+        "ReadSensorParameters1025",
+        "WriteSensorParameters1152"};
     return awaiting;
 }
 

@@ -14,46 +14,20 @@
 #pragma once
 
 #include "Chartdevice.h"
+#include "EnvGuard.h"
 #include "HartLine.h" // ShortTimeoutsIni
 #include "TempDir.h"
 #include "hartsim/Simulator.h"
 
 #include "platform/Paths.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace testsupport {
-
-// An environment variable set for an object's life, then restored.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name))
-            saved_ = old;
-        if (value)
-            ::setenv(name, value, 1);
-        else
-            ::unsetenv(name);
-    }
-    ~ScopedEnv() {
-        if (saved_)
-            ::setenv(name_.c_str(), saved_->c_str(), 1);
-        else
-            ::unsetenv(name_.c_str());
-    }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    std::string name_;
-    std::optional<std::string> saved_;
-};
 
 struct DeviceLineOptions {
     std::string ini = ShortTimeoutsIni(); // HART.ini beside the library
@@ -65,9 +39,9 @@ struct DeviceLineOptions {
 
 class DeviceLine {
 public:
-    explicit DeviceLine(DeviceLineOptions options = {})
-        : dataFolderEnv_("LOCALAPPDATA", dir_.path().c_str()),
-          fastWaitsEnv_("OMBREL_FAST_WAITS", options.fastWaits ? "1" : nullptr) {
+    explicit DeviceLine(DeviceLineOptions options = {}) {
+        env_.Set("LOCALAPPDATA", dir_.path().c_str());
+        env_.Set("OMBREL_FAST_WAITS", options.fastWaits ? "1" : nullptr);
         folder_ = dir_.path() + "/TANVOR/Ombrel/";
         std::filesystem::create_directories(folder_);
         std::filesystem::copy_file(options.library, folder_ + platform::HartLibraryFileName());
@@ -110,8 +84,7 @@ public:
 
 private:
     TempDir dir_;
-    ScopedEnv dataFolderEnv_;
-    ScopedEnv fastWaitsEnv_;
+    EnvGuard env_;
     std::string folder_;
     hartsim::Simulator sim_;
     std::unique_ptr<CHARTDevice> device_;
