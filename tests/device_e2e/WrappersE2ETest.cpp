@@ -1158,50 +1158,510 @@ std::vector<Case> Maker122Cases() {
     };
 }
 
+// ---- maker-specific commands 138 to 180, 1025 and 1152 ------------------------------
+
+hartsim::Fault RefuseWith(hartsim::CommandNumber command, uint8_t code) {
+    hartsim::Fault f;
+    f.command = command;
+    f.responseCodes = {code};
+    return f;
+}
+
+std::vector<Case> Maker138Cases() {
+    auto polarity = std::make_shared<uint8_t>(0);
+    // The caller's variables of the password wrappers.
+    struct Passwords {
+        uint8_t state = 0;
+        uint32_t password = 0;
+        uint32_t oldPassword = 0, newPassword = 0;
+        uint16_t password16 = 0;
+        uint16_t oldPassword16 = 0, newPassword16 = 0;
+    };
+    auto pw = std::make_shared<Passwords>();
+    return {
+        Case("ReadSensorParameters", "reads characteristic, wire resistance and R0",
+             [](CHARTDevice& d) { return d.ReadSensorParameters(); })
+            .Device([](hartsim::Device& d) {
+                d.maker138.sensorCharacteristic = 3;
+                d.maker138.wireResistance = 1.5f;
+                d.maker138.resistanceR0 = 50.0f;
+            })
+            .Check([](CHARTDevice& d, hartsim::Device&, const Requests&) {
+                EXPECT_EQ(d.FSensorParameters.sensorCharacteristic, 3);
+                EXPECT_EQ(float{d.FSensorParameters.wireResistance}, 1.5f);
+                EXPECT_EQ(float{d.FSensorParameters.resistanceR0}, 50.0f);
+            }),
+        Case("WriteSensorParameters", "sends the three values",
+             [](CHARTDevice& d) { return d.WriteSensorParameters(); })
+            .Before([](CHARTDevice& d) {
+                d.FSensorParameters = {5, 2.0f, 100.0f};
+            })
+            .Check([](CHARTDevice&, hartsim::Device& d, const Requests& r) {
+                EXPECT_EQ(SentData(r), Concat({{5}, FloatBytes(2.0f), FloatBytes(100.0f)}));
+                EXPECT_EQ(d.maker138.sensorCharacteristic, 5);
+                EXPECT_EQ(d.maker138.wireResistance, 2.0f);
+            }),
+        Case("WriteSensorParameters", "with a characteristic the device does not know",
+             [](CHARTDevice& d) { return d.WriteSensorParameters(); })
+            .Before([](CHARTDevice& d) {
+                d.FSensorParameters = {21, 2.0f, 100.0f};
+            })
+            .Fails(HART_ERR_DEVICE_RESPONSE, 8),
+        Case("ReadManualAdjustment", "reads the setting",
+             [](CHARTDevice& d) { return d.ReadManualAdjustment(); })
+            .Device([](hartsim::Device& d) { d.maker138.manualAdjustment = 1; })
+            .Check([](CHARTDevice& d, hartsim::Device&, const Requests&) {
+                EXPECT_EQ(d.FManualAdjustment, 1);
+            }),
+        Case("WriteManualAdjustment", "sends the setting",
+             [](CHARTDevice& d) { return d.WriteManualAdjustment(); })
+            .Before([](CHARTDevice& d) { d.FManualAdjustment = 1; })
+            .Check([](CHARTDevice&, hartsim::Device& d, const Requests& r) {
+                EXPECT_EQ(SentData(r), Bytes{1});
+                EXPECT_EQ(d.maker138.manualAdjustment, 1);
+            }),
+        Case("WriteManualAdjustment", "with a value the device refuses",
+             [](CHARTDevice& d) { return d.WriteManualAdjustment(); })
+            .Before([](CHARTDevice& d) { d.FManualAdjustment = 2; })
+            .Fails(HART_ERR_DEVICE_RESPONSE, 9),
+        Case("ReadOffsetScale", "reads the offset",
+             [](CHARTDevice& d) { return d.ReadOffsetScale(); })
+            .Device([](hartsim::Device& d) { d.maker138.offsetScale = 12.5f; })
+            .Check([](CHARTDevice& d, hartsim::Device&, const Requests&) {
+                EXPECT_EQ(d.FOffsetScale, 12.5f);
+            }),
+        Case("ReadOffsetScale", "from a silent device: the value stays",
+             [](CHARTDevice& d) { return d.ReadOffsetScale(); })
+            .Device([](hartsim::Device& d) { d.faults.push_back(Silent()); })
+            .Before([](CHARTDevice& d) { d.FOffsetScale = 7.0f; })
+            .Fails(HART_ERR_PORT_READ)
+            .Check([](CHARTDevice& d, hartsim::Device&, const Requests&) {
+                EXPECT_EQ(d.FOffsetScale, 7.0f);
+            }),
+        Case("WriteOffsetScale", "sends the offset",
+             [](CHARTDevice& d) { return d.WriteOffsetScale(); })
+            .Before([](CHARTDevice& d) { d.FOffsetScale = -3.25f; })
+            .Check([](CHARTDevice&, hartsim::Device& d, const Requests& r) {
+                EXPECT_EQ(SentData(r), FloatBytes(-3.25f));
+                EXPECT_EQ(d.maker138.offsetScale, -3.25f);
+            }),
+        Case("WriteOffsetScale", "beyond its limit",
+             [](CHARTDevice& d) { return d.WriteOffsetScale(); })
+            .Before([](CHARTDevice& d) { d.FOffsetScale = 150.0f; })
+            .Fails(HART_ERR_DEVICE_RESPONSE, 9),
+        Case("ReadOffsetScaleCurrentOutput", "reads the offset",
+             [](CHARTDevice& d) { return d.ReadOffsetScaleCurrentOutput(); })
+            .Device([](hartsim::Device& d) { d.maker138.offsetCurrentOutput = 0.25f; })
+            .Check([](CHARTDevice& d, hartsim::Device&, const Requests&) {
+                EXPECT_EQ(d.FOffsetScaleCurrentOutput, 0.25f);
+                EXPECT_EQ(d.FOffsetScale, 0.0f);
+            }),
+        Case("WriteOffsetScaleCurrentOutput", "sends the offset",
+             [](CHARTDevice& d) { return d.WriteOffsetScaleCurrentOutput(); })
+            .Before([](CHARTDevice& d) {
+                d.FOffsetScaleCurrentOutput = -0.5f;
+                d.FOffsetScale = 9.0f;
+            })
+            .Check([](CHARTDevice&, hartsim::Device& d, const Requests& r) {
+                EXPECT_EQ(SentData(r), FloatBytes(-0.5f));
+                EXPECT_EQ(d.maker138.offsetCurrentOutput, -0.5f);
+            }),
+        Case("WriteOffsetScaleCurrentOutput", "below its limit",
+             [](CHARTDevice& d) { return d.WriteOffsetScaleCurrentOutput(); })
+            .Before([](CHARTDevice& d) { d.FOffsetScaleCurrentOutput = -2.0f; })
+            .Fails(HART_ERR_DEVICE_RESPONSE, 10),
+        Case("ReadRelayTestMode", "reads the mode",
+             [](CHARTDevice& d) { return d.ReadRelayTestMode(); })
+            .Device([](hartsim::Device& d) { d.maker138.relayTestMode = 3; })
+            .Check([](CHARTDevice& d, hartsim::Device&, const Requests&) {
+                EXPECT_EQ(d.FRelayTestMode, 3);
+            }),
+        Case("WriteRelayTestMode", "sends the mode",
+             [](CHARTDevice& d) { return d.WriteRelayTestMode(); })
+            .Before([](CHARTDevice& d) { d.FRelayTestMode = 4; })
+            .Check([](CHARTDevice&, hartsim::Device& d, const Requests& r) {
+                EXPECT_EQ(SentData(r), Bytes{4});
+                EXPECT_EQ(d.maker138.relayTestMode, 4);
+            }),
+        Case("WriteRelayTestMode", "with a mode the device does not know",
+             [](CHARTDevice& d) { return d.WriteRelayTestMode(); })
+            .Before([](CHARTDevice& d) { d.FRelayTestMode = 5; })
+            .Fails(HART_ERR_DEVICE_RESPONSE, 2),
+        Case("ReadRelayActivation", "reads both actions",
+             [](CHARTDevice& d) { return d.ReadRelayActivation(); })
+            .Device([](hartsim::Device& d) {
+                d.maker138.relayBySetpoint = 1;
+                d.maker138.relayByErrorFlag = 2;
+            })
+            .Check([](CHARTDevice& d, hartsim::Device&, const Requests&) {
+                EXPECT_EQ(d.FRelayActivation[0], 1);
+                EXPECT_EQ(d.FRelayActivation[1], 2);
+            }),
+        Case("WriteRelayActivationFromSetting", "sends both actions",
+             [](CHARTDevice& d) { return d.WriteRelayActivationFromSetting(); })
+            .Before([](CHARTDevice& d) {
+                d.FRelayActivation[0] = 2;
+                d.FRelayActivation[1] = 1;
+            })
+            .Check([](CHARTDevice&, hartsim::Device& d, const Requests& r) {
+                EXPECT_EQ(SentData(r), (Bytes{2, 1}));
+                EXPECT_EQ(d.maker138.relayBySetpoint, 2);
+                EXPECT_EQ(d.maker138.relayByErrorFlag, 1);
+            }),
+        Case("WriteRelayActivationFromSetting", "with an action the device does not know",
+             [](CHARTDevice& d) { return d.WriteRelayActivationFromSetting(); })
+            .Before([](CHARTDevice& d) {
+                d.FRelayActivation[0] = 3;
+                d.FRelayActivation[1] = 0;
+            })
+            .Fails(HART_ERR_DEVICE_RESPONSE, 9),
+        Case("ReadRelaySettingParameters", "reads the type, both set points and the hysteresis",
+             [](CHARTDevice& d) { return d.ReadRelaySettingParameters(); })
+            .Device([](hartsim::Device& d) {
+                d.maker138.relaySetType = 2;
+                d.maker138.relaySetpoint1 = 15.0f;
+                d.maker138.relaySetpoint2 = 85.0f;
+                d.maker138.relayHysteresis = 2.5f;
+            })
+            .Check([](CHARTDevice& d, hartsim::Device&, const Requests&) {
+                const CHARTDevice::S_RelaySettingParameters& p = d.FRelaySettingParameters;
+                EXPECT_EQ(p.SetType, 2);
+                EXPECT_EQ(p.Setpoint1, 15.0f);
+                EXPECT_EQ(p.Setpoint2, 85.0f);
+                EXPECT_EQ(p.Hysteresis, 2.5f);
+            }),
+        Case("WriteRelaySettingParameters", "sends the four values in order",
+             [](CHARTDevice& d) { return d.WriteRelaySettingParameters(); })
+            .Before([](CHARTDevice& d) {
+                d.FRelaySettingParameters = {1, 20.0f, 80.0f, 2.0f};
+            })
+            .Check([](CHARTDevice&, hartsim::Device& d, const Requests& r) {
+                EXPECT_EQ(SentData(r),
+                          Concat({{1}, FloatBytes(20.0f), FloatBytes(80.0f), FloatBytes(2.0f)}));
+                EXPECT_EQ(d.maker138.relaySetpoint2, 80.0f);
+            }),
+        Case("WriteRelaySettingParameters", "with a first set point below its bound",
+             [](CHARTDevice& d) { return d.WriteRelaySettingParameters(); })
+            .Before([](CHARTDevice& d) {
+                d.FRelaySettingParameters = {1, -500.0f, 80.0f, 2.0f};
+            })
+            .Fails(HART_ERR_DEVICE_RESPONSE, 9),
+        Case("ReadRelayActivationDelay", "reads the delay",
+             [](CHARTDevice& d) { return d.ReadRelayActivationDelay(); })
+            .Device([](hartsim::Device& d) { d.maker138.relayDelay = 5.0f; })
+            .Check([](CHARTDevice& d, hartsim::Device&, const Requests&) {
+                EXPECT_EQ(d.FRelayActivationDelay, 5.0f);
+            }),
+        Case("WriteRelayActivationDelay", "sends the delay",
+             [](CHARTDevice& d) { return d.WriteRelayActivationDelay(); })
+            .Before([](CHARTDevice& d) { d.FRelayActivationDelay = 10.0f; })
+            .Check([](CHARTDevice&, hartsim::Device& d, const Requests& r) {
+                EXPECT_EQ(SentData(r), FloatBytes(10.0f));
+                EXPECT_EQ(d.maker138.relayDelay, 10.0f);
+            }),
+        Case("WriteRelayActivationDelay", "beyond its limit",
+             [](CHARTDevice& d) { return d.WriteRelayActivationDelay(); })
+            .Before([](CHARTDevice& d) { d.FRelayActivationDelay = 4000.0f; })
+            .Fails(HART_ERR_DEVICE_RESPONSE, 3),
+        // The password wrappers: the caller's variables take the device's
+        // answer on success only.
+        Case("ChangeWriteProtectState", "sends state and password, takes the answer",
+             [pw](CHARTDevice& d) { return d.ChangeWriteProtectState(pw->state, pw->password); })
+            .Device([](hartsim::Device& d) {
+                d.maker138.hartPassword = 0x01020304;
+                // The device answers another state than it was asked for.
+                d.faults.push_back(MutateAnswer(162, [](Bytes& data) { data[0] = 0; }));
+            })
+            .Before([pw](CHARTDevice&) {
+                pw->state = 1;
+                pw->password = 0x01020304;
+            })
+            .Check([pw](CHARTDevice&, hartsim::Device& d, const Requests& r) {
+                EXPECT_EQ(SentData(r), (Bytes{1, 0x01, 0x02, 0x03, 0x04}));
+                EXPECT_TRUE(d.maker138.writeProtected);
+                EXPECT_EQ(pw->state, 0);
+                EXPECT_EQ(pw->password, 0x01020304u);
+            }),
+        Case("ChangeWriteProtectState", "with a wrong password: the variables stay",
+             [pw](CHARTDevice& d) { return d.ChangeWriteProtectState(pw->state, pw->password); })
+            .Device([](hartsim::Device& d) { d.maker138.hartPassword = 0x01020304; })
+            .Before([pw](CHARTDevice&) {
+                pw->state = 1;
+                pw->password = 0x0A0B0C0D;
+            })
+            .Fails(HART_ERR_DEVICE_RESPONSE, 9)
+            .Check([pw](CHARTDevice&, hartsim::Device& d, const Requests&) {
+                EXPECT_FALSE(d.maker138.writeProtected);
+                EXPECT_EQ(pw->state, 1);
+                EXPECT_EQ(pw->password, 0x0A0B0C0Du);
+            }),
+        Case("WriteHartPassword", "sends the old and the new password",
+             [pw](CHARTDevice& d) { return d.WriteHartPassword(pw->oldPassword, pw->newPassword); })
+            .Device([](hartsim::Device& d) { d.maker138.hartPassword = 0x01020304; })
+            .Before([pw](CHARTDevice&) {
+                pw->oldPassword = 0x01020304;
+                pw->newPassword = 0x0A0B0C0D;
+            })
+            .Check([pw](CHARTDevice&, hartsim::Device& d, const Requests& r) {
+                EXPECT_EQ(SentData(r), (Bytes{1, 2, 3, 4, 0x0A, 0x0B, 0x0C, 0x0D}));
+                EXPECT_EQ(d.maker138.hartPassword, 0x0A0B0C0Du);
+                EXPECT_EQ(pw->oldPassword, 0x01020304u);
+                EXPECT_EQ(pw->newPassword, 0x0A0B0C0Du);
+            }),
+        Case("WriteHartPassword", "refused: the variables stay",
+             [pw](CHARTDevice& d) { return d.WriteHartPassword(pw->oldPassword, pw->newPassword); })
+            .Device([](hartsim::Device& d) {
+                d.maker138.hartPassword = 0x01020304;
+                d.faults.push_back(RefuseWith(163, 16));
+            })
+            .Before([pw](CHARTDevice&) {
+                pw->oldPassword = 0x01020304;
+                pw->newPassword = 0x0A0B0C0D;
+            })
+            .Fails(HART_ERR_DEVICE_RESPONSE, 16)
+            .Check([pw](CHARTDevice&, hartsim::Device&, const Requests&) {
+                EXPECT_EQ(pw->oldPassword, 0x01020304u);
+                EXPECT_EQ(pw->newPassword, 0x0A0B0C0Du);
+            }),
+        Case("ChangeWriteProtectState_LUMQ", "sends state and a 16-bit password",
+             [pw](CHARTDevice& d) {
+                 return d.ChangeWriteProtectState_LUMQ(pw->state, pw->password16);
+             })
+            .Profile(TwoRelayDevice)
+            .Device([](hartsim::Device& d) { d.maker138.hartPassword = 0x1234; })
+            .Before([pw](CHARTDevice&) {
+                pw->state = 1;
+                pw->password16 = 0x1234;
+            })
+            .Check([pw](CHARTDevice&, hartsim::Device& d, const Requests& r) {
+                EXPECT_EQ(SentData(r), (Bytes{1, 0x12, 0x34}));
+                EXPECT_TRUE(d.maker138.writeProtected);
+                EXPECT_EQ(pw->state, 1);
+                EXPECT_EQ(pw->password16, 0x1234);
+            }),
+        Case("ChangeWriteProtectState_LUMQ", "with a wrong password: the variables stay",
+             [pw](CHARTDevice& d) {
+                 return d.ChangeWriteProtectState_LUMQ(pw->state, pw->password16);
+             })
+            .Profile(TwoRelayDevice)
+            .Device([](hartsim::Device& d) { d.maker138.hartPassword = 0x1234; })
+            .Before([pw](CHARTDevice&) {
+                pw->state = 0;
+                pw->password16 = 0x4321;
+            })
+            .Fails(HART_ERR_DEVICE_RESPONSE, 9)
+            .Check([pw](CHARTDevice&, hartsim::Device&, const Requests&) {
+                EXPECT_EQ(pw->state, 0);
+                EXPECT_EQ(pw->password16, 0x4321);
+            }),
+        Case("WriteHartPassword_LUMQ", "sends two 16-bit passwords",
+             [pw](CHARTDevice& d) {
+                 return d.WriteHartPassword_LUMQ(pw->oldPassword16, pw->newPassword16);
+             })
+            .Profile(TwoRelayDevice)
+            .Device([](hartsim::Device& d) { d.maker138.hartPassword = 0x1234; })
+            .Before([pw](CHARTDevice&) {
+                pw->oldPassword16 = 0x1234;
+                pw->newPassword16 = 0x5678;
+            })
+            .Check([pw](CHARTDevice&, hartsim::Device& d, const Requests& r) {
+                EXPECT_EQ(SentData(r), (Bytes{0x12, 0x34, 0x56, 0x78}));
+                EXPECT_EQ(d.maker138.hartPassword, 0x5678u);
+                EXPECT_EQ(pw->oldPassword16, 0x1234);
+                EXPECT_EQ(pw->newPassword16, 0x5678);
+            }),
+        Case("WriteHartPassword_LUMQ", "with a wrong password: the variables stay",
+             [pw](CHARTDevice& d) {
+                 return d.WriteHartPassword_LUMQ(pw->oldPassword16, pw->newPassword16);
+             })
+            .Profile(TwoRelayDevice)
+            .Device([](hartsim::Device& d) { d.maker138.hartPassword = 0x1234; })
+            .Before([pw](CHARTDevice&) {
+                pw->oldPassword16 = 0x1111;
+                pw->newPassword16 = 0x5678;
+            })
+            .Fails(HART_ERR_DEVICE_RESPONSE, 9)
+            .Check([pw](CHARTDevice&, hartsim::Device& d, const Requests&) {
+                EXPECT_EQ(d.maker138.hartPassword, 0x1234u);
+                EXPECT_EQ(pw->oldPassword16, 0x1111);
+                EXPECT_EQ(pw->newPassword16, 0x5678);
+            }),
+        Case("WriteAlarmCurrentParameters", "sends level, low and high current of the buffer",
+             [](CHARTDevice& d) { return d.WriteAlarmCurrentParameters(); })
+            .Before([](CHARTDevice& d) {
+                d.FParamCurrentOutLUMQ = {9, 1, 3.6f, 21.0f, 0};
+                d.FParamCurrentOut = {9, 0, 3.5f, 22.5f};
+            })
+            .Check([](CHARTDevice&, hartsim::Device& d, const Requests& r) {
+                EXPECT_EQ(SentData(r), Concat({{1}, FloatBytes(3.6f), FloatBytes(21.0f)}));
+                EXPECT_EQ(d.maker138.alarmLevel, 1);
+                EXPECT_EQ(d.maker138.alarmLow, 3.6f);
+                EXPECT_EQ(d.maker138.alarmHigh, 21.0f);
+            }),
+        Case("WriteAlarmCurrentParameters", "with a low current the device refuses",
+             [](CHARTDevice& d) { return d.WriteAlarmCurrentParameters(); })
+            .Before([](CHARTDevice& d) {
+                d.FParamCurrentOutLUMQ = {0, 1, 3.0f, 21.0f, 0};
+            })
+            .Fails(HART_ERR_DEVICE_RESPONSE, 9),
+        Case("ReadHoldAlarmCurrentTypeParameters", "reads type and time",
+             [](CHARTDevice& d) { return d.ReadHoldAlarmCurrentTypeParameters(); })
+            .Device([](hartsim::Device& d) {
+                d.maker138.holdType = 2;
+                d.maker138.holdTime = 30.0f;
+            })
+            .Check([](CHARTDevice& d, hartsim::Device&, const Requests&) {
+                EXPECT_EQ(d.FHoldAlarmCurrentType.HoldType, 2);
+                EXPECT_EQ(d.FHoldAlarmCurrentType.HoldTime, 30.0f);
+            }),
+        Case("WriteHoldAlarmCurrentTypeParameters", "sends type and time",
+             [](CHARTDevice& d) { return d.WriteHoldAlarmCurrentTypeParameters(); })
+            .Before([](CHARTDevice& d) {
+                d.FHoldAlarmCurrentType = {1, 12.0f};
+            })
+            .Check([](CHARTDevice& d, hartsim::Device& device, const Requests& r) {
+                EXPECT_EQ(SentData(r), Concat({{1}, FloatBytes(12.0f)}));
+                EXPECT_EQ(device.maker138.holdType, 1);
+                EXPECT_EQ(d.FHoldAlarmCurrentType.HoldTime, 12.0f);
+            }),
+        Case("WriteHoldAlarmCurrentTypeParameters", "keeps the time the device rounded",
+             [](CHARTDevice& d) { return d.WriteHoldAlarmCurrentTypeParameters(); })
+            .Before([](CHARTDevice& d) {
+                d.FHoldAlarmCurrentType = {1, 12.4f};
+            })
+            .Check([](CHARTDevice& d, hartsim::Device& device, const Requests&) {
+                EXPECT_EQ(device.maker138.holdTime, 12.0f);
+                EXPECT_EQ(d.FHoldAlarmCurrentType.HoldType, 1);
+                EXPECT_EQ(d.FHoldAlarmCurrentType.HoldTime, 12.0f);
+            }),
+        Case("WriteHoldAlarmCurrentTypeParameters", "with a type the device does not know",
+             [](CHARTDevice& d) { return d.WriteHoldAlarmCurrentTypeParameters(); })
+            .Before([](CHARTDevice& d) {
+                d.FHoldAlarmCurrentType = {3, 12.4f};
+            })
+            .Fails(HART_ERR_DEVICE_RESPONSE, 2)
+            .Check([](CHARTDevice& d, hartsim::Device&, const Requests&) {
+                EXPECT_EQ(d.FHoldAlarmCurrentType.HoldTime, 12.4f);
+            }),
+        Case("ReadOverrangeValues", "reads the seven peak values",
+             [](CHARTDevice& d) { return d.ReadOverrangeValues(); })
+            .Device([](hartsim::Device& d) {
+                for (std::size_t i = 0; i < 7; ++i)
+                    d.maker138.overrange[i] = std::bit_cast<uint32_t>(1.0f + static_cast<float>(i));
+            })
+            .Check([](CHARTDevice& d, hartsim::Device&, const Requests&) {
+                const S_OverrangeValues& o = d.FOverrangeValues;
+                EXPECT_EQ(float{o.pressureSensorDown}, 1.0f);
+                EXPECT_EQ(float{o.pressureConversionUp}, 4.0f);
+                EXPECT_EQ(float{o.tempDeviceUp}, 7.0f);
+            }),
+        Case("ResetOverrangeValues", "sends the password, the peaks are cleared",
+             [](CHARTDevice& d) { return d.ResetOverrangeValues(1234); })
+            .Device([](hartsim::Device& d) {
+                d.maker138.adminPassword = 1234;
+                d.maker138.overrange.assign(7, 0x3F800000);
+            })
+            .Check([](CHARTDevice&, hartsim::Device& d, const Requests& r) {
+                EXPECT_EQ(SentData(r), (Bytes{0x04, 0xD2}));
+                EXPECT_EQ(d.maker138.overrange, std::vector<uint32_t>(7, 0));
+            }),
+        Case("ResetOverrangeValues", "with a wrong password",
+             [](CHARTDevice& d) { return d.ResetOverrangeValues(4321); })
+            .Device([](hartsim::Device& d) { d.maker138.adminPassword = 1234; })
+            .Fails(HART_ERR_DEVICE_RESPONSE, 9),
+        Case("ReadDifferentialPressureSensorPolarity", "reads into the caller's byte",
+             [polarity](CHARTDevice& d) {
+                 return d.ReadDifferentialPressureSensorPolarity(polarity.get());
+             })
+            .Device([](hartsim::Device& d) { d.maker138.polarity = 1; })
+            .Before([polarity](CHARTDevice& d) {
+                *polarity = 0xA5;
+                d.FSensorPolarity = 0;
+            })
+            .Check([polarity](CHARTDevice& d, hartsim::Device&, const Requests&) {
+                EXPECT_EQ(*polarity, 1);
+                EXPECT_EQ(d.FSensorPolarity, 0);
+            }),
+        Case("ReadDifferentialPressureSensorPolarity", "without a byte to read into",
+             [](CHARTDevice& d) { return d.ReadDifferentialPressureSensorPolarity(nullptr); })
+            .Fails(HART_ERR_BAD_ARGUMENT)
+            .Check(
+                [](CHARTDevice&, hartsim::Device&, const Requests& r) { EXPECT_TRUE(r.empty()); }),
+        Case("WriteDifferentialPressureSensorPolarity", "sends the code",
+             [](CHARTDevice& d) { return d.WriteDifferentialPressureSensorPolarity(1); })
+            .Check([](CHARTDevice&, hartsim::Device& d, const Requests& r) {
+                EXPECT_EQ(SentData(r), Bytes{1});
+                EXPECT_EQ(d.maker138.polarity, 1);
+            }),
+        Case("WriteDifferentialPressureSensorPolarity", "on a sensor made for one polarity",
+             [](CHARTDevice& d) { return d.WriteDifferentialPressureSensorPolarity(1); })
+            .Device([](hartsim::Device& d) { d.maker138.polarityAvailable = false; })
+            .Fails(HART_ERR_DEVICE_RESPONSE, 9),
+        Case("ReadSensorInformation", "reads the sensor's record",
+             [](CHARTDevice& d) { return d.ReadSensorInformation(); })
+            .Device([](hartsim::Device& d) {
+                d.maker138.sensingPrinciple = 1;
+                d.maker138.sensorKind = 0x0102;
+                d.maker138.materials = "316L";
+                d.maker138.minTemperature = -40.0f;
+                d.maker138.maxTemperature = 85.0f;
+                d.maker138.sensorClass = "A";
+            })
+            .Check([](CHARTDevice& d, hartsim::Device&, const Requests&) {
+                const S_SensorInformation& i = d.FSensorInformation;
+                EXPECT_EQ(i.sensingPrinciple, 1);
+                EXPECT_EQ(uint16_t{i.sensorKind}, 0x0102);
+                EXPECT_EQ(BytesOf(i.materials, 4), (Bytes{'3', '1', '6', 'L'}));
+                EXPECT_EQ(float{i.minTemperature}, -40.0f);
+                EXPECT_EQ(float{i.maxTemperature}, 85.0f);
+                EXPECT_EQ(i.sensorClass[0], 'A');
+            }),
+        Case("ReadSensorParameters1025", "reads type and connection scheme",
+             [](CHARTDevice& d) { return d.ReadSensorParameters1025(); })
+            .Device([](hartsim::Device& d) {
+                d.maker138.extSensorType = 7;
+                d.maker138.extConnectionScheme = 2;
+            })
+            .Check([](CHARTDevice& d, hartsim::Device&, const Requests& r) {
+                ASSERT_EQ(r.size(), 1u);
+                EXPECT_EQ(r[0].commandByte, 31);
+                EXPECT_EQ(r[0].number, 1025);
+                EXPECT_EQ(BytesOf(&d.FSensorParameters1025, 2), (Bytes{7, 2}));
+            }),
+        Case("WriteSensorParameters1152", "sends type and scheme, keeps the device's values",
+             [](CHARTDevice& d) { return d.WriteSensorParameters1152(); })
+            .Device([](hartsim::Device& d) {
+                // The device answers another type than it was sent.
+                d.faults.push_back(MutateAnswer(1152, [](Bytes& data) { data[3] = 11; }));
+            })
+            .Before([](CHARTDevice& d) {
+                d.FSensorParameters1025 = {9, 3};
+            })
+            .Check([](CHARTDevice& d, hartsim::Device& device, const Requests& r) {
+                ASSERT_EQ(r.size(), 1u);
+                EXPECT_EQ(r[0].number, 1152);
+                EXPECT_EQ(device.maker138.extSensorType, 9);
+                EXPECT_EQ(device.maker138.extConnectionScheme, 3);
+                EXPECT_EQ(BytesOf(&d.FSensorParameters1025, 2), (Bytes{11, 3}));
+            }),
+        Case("WriteSensorParameters1152", "with a scheme the device refuses: the buffer stays",
+             [](CHARTDevice& d) { return d.WriteSensorParameters1152(); })
+            .Before([](CHARTDevice& d) {
+                d.FSensorParameters1025 = {9, 4};
+            })
+            .Fails(HART_ERR_DEVICE_RESPONSE, 10)
+            .Check([](CHARTDevice& d, hartsim::Device&, const Requests&) {
+                EXPECT_EQ(BytesOf(&d.FSensorParameters1025, 2), (Bytes{9, 4}));
+            }),
+    };
+}
+
 std::vector<Case> AllCases() {
     std::vector<Case> all;
-    for (auto family : {UniversalCases, CommonCases, Maker122Cases})
+    for (auto family : {UniversalCases, CommonCases, Maker122Cases, Maker138Cases})
         for (Case& c : family())
             all.push_back(std::move(c));
     return all;
-}
-
-// Wrappers whose commands the library or the simulated device does not
-// serve yet; each gets its rows when its family is there.
-const std::set<std::string>& AwaitingRows() {
-    static const std::set<std::string> awaiting = {
-        // maker-specific commands 138 to 180, 1025 and 1152
-        "ReadSensorParameters",
-        "WriteSensorParameters",
-        "ReadManualAdjustment",
-        "WriteManualAdjustment",
-        "ReadOffsetScale",
-        "WriteOffsetScale",
-        "ReadOffsetScaleCurrentOutput",
-        "WriteOffsetScaleCurrentOutput",
-        "ReadRelayTestMode",
-        "WriteRelayTestMode",
-        "ReadRelayActivation",
-        "WriteRelayActivationFromSetting",
-        "ReadRelaySettingParameters",
-        "WriteRelaySettingParameters",
-        "ReadRelayActivationDelay",
-        "WriteRelayActivationDelay",
-        "ChangeWriteProtectState",
-        "WriteHartPassword",
-        "ChangeWriteProtectState_LUMQ",
-        "WriteHartPassword_LUMQ",
-        "WriteAlarmCurrentParameters",
-        "ReadHoldAlarmCurrentTypeParameters",
-        "WriteHoldAlarmCurrentTypeParameters",
-        "ReadOverrangeValues",
-        "ResetOverrangeValues",
-        "ReadDifferentialPressureSensorPolarity",
-        "WriteDifferentialPressureSensorPolarity",
-        "ReadSensorInformation",
-        "ReadSensorParameters1025",
-        "WriteSensorParameters1152"};
-    return awaiting;
 }
 
 void PrintTo(const Case& c, std::ostream* os) {
@@ -1245,17 +1705,14 @@ INSTANTIATE_TEST_SUITE_P(Wrappers, WrapperCase, ::testing::ValuesIn(AllCases()),
 
 } // namespace
 
-TEST(WrapperCoverage, EveryWrapperHasRowsOrAwaitsItsFamily) {
+TEST(WrapperCoverage, EveryWrapperHasRows) {
     std::set<std::string> covered;
     for (const Case& c : AllCases())
         covered.insert(c.wrapper);
-    const std::set<std::string>& awaiting = AwaitingRows();
     std::set<std::string> known;
     for (const testsupport::WrapperCall& w : testsupport::AllWrappers()) {
         known.insert(w.name);
-        EXPECT_TRUE(covered.count(w.name) + awaiting.count(w.name) == 1)
-            << w.name
-            << (covered.count(w.name) ? " has rows and still awaits them" : " has no row");
+        EXPECT_TRUE(covered.count(w.name)) << w.name << " has no row";
     }
     for (const std::string& name : covered)
         EXPECT_TRUE(known.count(name)) << name << " is no wrapper";
