@@ -24,7 +24,6 @@ namespace {
 
 using Requests = std::vector<hartsim::LoggedRequest>;
 using Bytes = std::vector<uint8_t>;
-using hartsim::Device;
 using hartsim::DeviceProfile;
 namespace fds = hartsim::fds;
 
@@ -32,8 +31,9 @@ namespace fds = hartsim::fds;
 // before it, the outcome expected and what it must have done. By default the
 // call succeeds.
 struct Case {
-    Case(std::string wrapperName, std::string what, std::function<int32_t(CHARTDevice&)> call)
-        : wrapper(std::move(wrapperName)), label(std::move(what)), call(std::move(call)) {}
+    Case(std::string wrapperName, std::string what,
+         std::function<int32_t(CHARTDevice&)> wrapperCall)
+        : wrapper(std::move(wrapperName)), label(std::move(what)), call(std::move(wrapperCall)) {}
 
     Case&& Profile(std::function<void(DeviceProfile&)> f) && {
         profile = std::move(f);
