@@ -89,6 +89,8 @@ TTMainForm::TTMainForm(const QStringList& arguments, QWidget* owner)
     BuildUnifiedSignalPage();
     BuildVerillPage();
     BuildOrn47krPage();
+    BuildMonitorRelayGroup();
+    BuildStatusDescription();
     ConnectHandlers();
     InstallFloatKeyFilters();
 

@@ -88,9 +88,6 @@ void TTMainForm::StopExchangeThread() {
     FThreadRunning = 0;
 }
 
-// Puts every status lamp out but a cold-start lamp still within its time.
-void TTMainForm::ResetFieldDeviceStatusLamps() {}
-
 // ---------------------------------------------------------- device actions
 
 // Renews the device list: the address walk on the exchange thread, or the
@@ -114,9 +111,6 @@ void TTMainForm::TMainMenuPerformDeviceResetClick() {}
 
 // Resets the selected device's configuration-changed flag.
 void TTMainForm::TMainMenuResetConfigurationChangedFlagClick() {}
-
-// Reads and shows the additional device status.
-void TTMainForm::TMainMenuShowAdditionalDeviceStatusClick() {}
 
 // In service mode: opens the serial-number dialog for the selected device.
 void TTMainForm::TlblDevInfoSerialNumberValueDblClick() {}

@@ -11,6 +11,11 @@
 //   MainFormDevices.cpp   device slots and device-type predicates
 //   MainFormHooks.cpp     the members that the device actions, the pages and
 //                         the exchange thread fill in
+//   MainFormStatusLamps.cpp     the field-device status lamps, their
+//                               description panel and the clock
+//   MainFormAdditionalStatus.cpp  the additional-status window's display
+//   MainFormModelLayout.cpp     tabs, groups, menu items and lamps per device
+//   MainFormSensorCodes.cpp     the sensor code table of the selected device
 //   pages/*/MainForm*Page.cpp  the controls of the device pages
 // New concerns go into new files.
 #pragma once
@@ -19,6 +24,8 @@
 
 #include "DevicePredicates.h"
 #include "MessageBoxCentered.h"
+#include "ModelLayout.h"
+#include "SensorCodes.h"
 #include "VclControls.h"
 
 #include <QMainWindow>
@@ -48,6 +55,7 @@ class QPushButton;
 class QRadioButton;
 class QSpinBox;
 class QTabWidget;
+class QTimer;
 class QTreeWidgetItem;
 class QWidget;
 
@@ -83,6 +91,7 @@ class TTMainForm : public QMainWindow {
     friend class TTFormHartModem;
     friend class TObmenThread;
     friend class MainFormTestAccess;
+    friend class PanelsTestAccess;
 
 public:
     // arguments: the command-line arguments after the program's name.
@@ -137,6 +146,22 @@ public:
     QFrame* TpnlFieldDeviceStatusDescription = nullptr;
     // The eight lamps, field-device status bit 7 first.
     std::array<TShape*, 8> StatusLamps() const;
+    // The description panel: one label per lamp, joined to its lamp by a
+    // vertical and a horizontal line (bit 7 first), and its close button.
+    QLabel* TlblDeviceMalfunctionDescription = nullptr;
+    QLabel* TlblConfigurationChangedDescription = nullptr;
+    QLabel* TlblColdStartDescription = nullptr;
+    QLabel* TlblMoreStatusAvailableDescription = nullptr;
+    QLabel* TlblLoopCurrentFixedDescription = nullptr;
+    QLabel* TlblLoopCurrentSaturateDescription = nullptr;
+    QLabel* TlblNonPrimaryVariableOutLimitsDescriprion = nullptr;
+    QLabel* TlblTshpPrimaryVariableOutLimitsDescription = nullptr;
+    std::array<QLabel*, 8> StatusDescriptionLabels() const;
+    std::array<TShape*, 8> StatusVerticalLines() const;
+    std::array<TShape*, 8> StatusHorizontalLines() const;
+    QPushButton* TsbCloseFieldDeviceStatusDescription = nullptr;
+    QTimer* TTimerCurrentTime = nullptr;
+    QTimer* TTimerFieldDeviceStatusDescription = nullptr;
 
     // --------------------------------------------------- connection tab
     QListWidget* TlbxDevicesList = nullptr;
@@ -234,6 +259,22 @@ public:
     QCheckBox* TchbxArch = nullptr;
     QPushButton* TbtnAddModemGraph = nullptr;
     QPushButton* TbtnModemGraphColor = nullptr;
+    // The relay status of the relay devices: relay 1 (bit order 0..4) and
+    // relay 2 (no set point with delay).
+    QGroupBox* TgrbxMonitorRelay = nullptr;
+    QCheckBox* TchbEnableMonitorRelay = nullptr;
+    TShape* TshpRelaySet1 = nullptr;
+    TShape* TshpRelaySetWithDelay1 = nullptr;
+    TShape* TshpRelayErr1 = nullptr;
+    TShape* TshpRelayOn1 = nullptr;
+    TShape* TshpRelayDelayTimer1 = nullptr;
+    TShape* TshpRelaySet2 = nullptr;
+    TShape* TshpRelayErr2 = nullptr;
+    TShape* TshpRelayOn2 = nullptr;
+    TShape* TshpRelayDelayTimer2 = nullptr;
+    QLabel* Label11 = nullptr;
+    QLabel* Label34 = nullptr;
+    QLabel* Label35 = nullptr;
 
     // ------------------------------------------------ loop-current tab
     QRadioButton* Trdbtn4_0mA = nullptr;
@@ -303,6 +344,26 @@ public:
     void StopExchangeThread();
     void ResetFieldDeviceStatusLamps();
 
+    // ------------- status lamps, additional status, layout, sensor codes
+    // The status byte of the slot's last answer on the eight lamps.
+    void ShowFieldDeviceStatus(uint8_t slot);
+    void ResetStatusHover();
+    void HideFieldDeviceStatusDescription();
+    // The slot's command-48 bytes in the additional-status window; false when
+    // the device asks for a restart after an output-type change.
+    bool ShowAdditionalDeviceStatus(uint8_t slot);
+    void ResetAdditionalStatusLamps();
+    // The layout of the pages, of the monitor's relay groups, and of the
+    // device menu items and status lamps, for the selected device.
+    void ShowModelPages(int deviceType);
+    void ShowMonitorRelayGroups(int deviceType);
+    void ShowModelMenuAndLamps(int deviceType);
+    // The sensor code table of the selected device, and its lookups (code
+    // page 1251 names; "" and 255 when not found).
+    void BuildSensorCodes();
+    std::string SensorCodeName(uint8_t code) const;
+    uint8_t SensorCodeOfName(const std::string& name) const;
+
 public slots:
     // Window life.
     void FormCreate();
@@ -338,6 +399,21 @@ public slots:
     void TsbMonitorStopClick();
     void TsbClearMonitorDataClick();
 
+    // Status lamps and their description panel.
+    void TTimerCurrentTimeTimer();
+    void TMainFormStatusBarMouseMove(int x, int y);
+    void TshpDeviceMalfunctionOuterMouseMove(int x, int y);
+    void TshpConfigurationChangedOuterMouseMove(int x, int y);
+    void TshpColdStartOuterMouseMove(int x, int y);
+    void TshpMoreStatusAvailableOuterMouseMove(int x, int y);
+    void TshpLoopCurrentFixedOuterMouseMove(int x, int y);
+    void TshpLoopCurrentSaturatedOuterMouseMove(int x, int y);
+    void TshpNonPrimaryVariableOutLimitsOuterMouseMove(int x, int y);
+    void TshpPrimaryVariableOutLimitsOuterMouseMove(int x, int y);
+    void TpnlFieldDeviceStatusDescriptionMouseMove();
+    void TTimerFieldDeviceStatusDescriptionTimer();
+    void TsbCloseFieldDeviceStatusDescriptionClick();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -365,6 +441,14 @@ private:
     // Installs the key filter on the numeric edits by their names; an edit of
     // that list gets it when its page's Build function creates it.
     void InstallFloatKeyFilters();
+    // The description panel's contents, the timers and the lamps' wiring.
+    void BuildStatusDescription();
+    // The monitor page's relay group.
+    void BuildMonitorRelayGroup();
+    void ShowFieldDeviceStatusValue(int32_t status);
+    void StatusLampMouseMove(std::size_t lamp, int x, int y);
+    ombrel::ModelLayout SelectedModelLayout(int deviceType);
+    void ApplyControlPlan(const ombrel::ControlPlan& plan);
 
     void FillValueCombos();
     void ListSerialPorts();
@@ -443,7 +527,8 @@ private:
     uint8_t FLastQvUnitCode = 0;
     int32_t FOffsetScaleUnsupported = 0;
     int32_t FColdStartLit = 0;
-    double FColdStartTime = 0;
+    // Monotonic milliseconds of the last status byte with the cold-start bit.
+    uint64_t FColdStartTime = 0;
     uint8_t FVoltageCalibrationSavedType = 0;
     QString FMainCaption;
 };

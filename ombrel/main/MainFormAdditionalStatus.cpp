@@ -1,0 +1,75 @@
+// TTMainForm: the additional device status (command 48) in its window and,
+// for the one-relay device, on the monitor page's relay lamps.
+#include "Ombrel_PRG.h"
+
+#include "AdditionalDeviceStatus.h"
+#include "AdditionalStatusDecode.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+std::array<TShape*, 5> MonitorRelay1Lamps(const TTMainForm& form) {
+    return {form.TshpRelaySet1, form.TshpRelaySetWithDelay1, form.TshpRelayErr1, form.TshpRelayOn1,
+            form.TshpRelayDelayTimer1};
+}
+
+} // namespace
+
+void TTMainForm::ResetAdditionalStatusLamps() {
+    if (TFormAdditionalDeviceStatus)
+        TFormAdditionalDeviceStatus->ResetLamps();
+    const uint8_t slot = SelectedSlot();
+    if (slot < std::size(FDevices) && DeviceTypeOf(slot) == ombrel::kTypeE30D) {
+        for (TShape* lamp : MonitorRelay1Lamps(*this)) {
+            lamp->setBrushColor(clBtnFace);
+            lamp->setPenColor(clGray);
+        }
+    }
+    QCoreApplication::processEvents();
+}
+
+bool TTMainForm::ShowAdditionalDeviceStatus(uint8_t slot) {
+    ResetAdditionalStatusLamps();
+    if (slot >= std::size(FDevices))
+        return true;
+    CHARTDevice& device = FDevices[slot];
+
+    ombrel::AdditionalStatusDevice kind;
+    kind.type = DeviceTypeOf(slot);
+    kind.variant1 = IsRevisionVariant1();
+    kind.variant2 = IsRevisionVariant2();
+    kind.variant3 = IsRevisionVariant3();
+    const ombrel::AdditionalStatusDisplay display = ombrel::DecodeAdditionalStatus(
+        kind, device.FAdditionalDeviceStatus.cells, device.FAdditionalDeviceStatusLength);
+
+    if (TFormAdditionalDeviceStatus)
+        TFormAdditionalDeviceStatus->ShowDisplay(display);
+    if (display.restartRequired) {
+        MessageBoxCentered(this, "Изменен тип токового выхода. Пожалуйста, перезагрузите прибор.",
+                           "Внимание!", MB_OK | MB_ICONERROR);
+        return false;
+    }
+    if (display.relayLamps) {
+        const std::array<TShape*, 5> lamps = MonitorRelay1Lamps(*this);
+        for (std::size_t n = 0; n < lamps.size(); ++n) {
+            if (!display.relayLit[n])
+                continue;
+            lamps[n]->setBrushColor(clYellow);
+            lamps[n]->setPenColor(clBlack);
+        }
+    }
+    if (FAutoAdditionalDeviceStatus && display.anyLampLit)
+        TMainMenuShowAdditionalDeviceStatusClick();
+    QCoreApplication::processEvents();
+    return true;
+}
+
+void TTMainForm::TMainMenuShowAdditionalDeviceStatusClick() {
+    if (!TFormAdditionalDeviceStatus)
+        return;
+    TFormAdditionalDeviceStatus->TpnlAdditionalDeviceStatus->show();
+    if (!TFormAdditionalDeviceStatus->isVisible())
+        TFormAdditionalDeviceStatus->show();
+    QCoreApplication::processEvents();
+}
