@@ -4,12 +4,11 @@
 // the program's device objects load the library the way they do at a user's.
 #pragma once
 
+#include "EnvGuard.h"
 #include "HartLine.h"
 #include "TempDir.h"
 
-#include <cstdlib>
 #include <filesystem>
-#include <optional>
 #include <string>
 
 namespace testsupport {
@@ -18,10 +17,7 @@ class ProgramDataFolder {
 public:
     // withLibrary: copy the built libHART.so and write hartIni as HART.ini.
     explicit ProgramDataFolder(bool withLibrary, const std::string& hartIni = ShortTimeoutsIni()) {
-        const char* old = std::getenv("LOCALAPPDATA");
-        if (old)
-            saved_ = old;
-        ::setenv("LOCALAPPDATA", temp_.path().c_str(), 1);
+        env_.Set("LOCALAPPDATA", temp_.path().c_str());
         folder_ = temp_.path() + "/TANVOR/Ombrel/";
         if (withLibrary) {
             std::filesystem::create_directories(folder_);
@@ -29,12 +25,7 @@ public:
             WriteFile(folder_ + "HART.ini", hartIni);
         }
     }
-    ~ProgramDataFolder() {
-        if (saved_)
-            ::setenv("LOCALAPPDATA", saved_->c_str(), 1);
-        else
-            ::unsetenv("LOCALAPPDATA");
-    }
+    ~ProgramDataFolder() = default;
     ProgramDataFolder(const ProgramDataFolder&) = delete;
     ProgramDataFolder& operator=(const ProgramDataFolder&) = delete;
 
@@ -44,7 +35,7 @@ public:
 
 private:
     TempDir temp_;
-    std::optional<std::string> saved_;
+    EnvGuard env_;
     std::string folder_;
 };
 
