@@ -20,6 +20,13 @@ struct Settings {
     bool help = false;
 };
 
+// The devices of --demo: what a newcomer meets on the line.
+constexpr const char* kDemoDevices[] = {
+    "poll=1,type=0xE0CB,id=0x000101,urev=7,drev=2,srev=3,hrev=1,tag=PT-101",
+    "poll=2,type=0xE19A,id=0x000202,urev=7,drev=2,srev=2,hrev=1,tag=TT-202",
+    "poll=5,type=0xE330,id=0x000505,urev=5,drev=1,srev=4,hrev=2,tag=LS-505",
+};
+
 struct Option {
     const char* name;
     const char* argument; // null: the option takes none
@@ -42,6 +49,18 @@ const std::vector<Option>& Options() {
              s.devices.push_back(std::move(spec));
              return true;
          }},
+        {"--demo", nullptr,
+         "add three devices of different types at polling addresses 1, 2 and 5 "
+         "(a pressure transmitter, a temperature transmitter, a two-relay device)",
+         [](Settings& s, const std::string&, std::string& error) {
+             for (const char* text : kDemoDevices) {
+                 hartsim::DeviceSpec spec;
+                 if (!hartsim::ParseDeviceSpec(text, spec, error))
+                     return false;
+                 s.devices.push_back(std::move(spec));
+             }
+             return true;
+         }},
         {"--pace", nullptr, "answer at the pace of a 1200-baud line",
          [](Settings& s, const std::string&, std::string&) {
              s.pace = true;
@@ -57,7 +76,7 @@ const std::vector<Option>& Options() {
 }
 
 void PrintHelp(std::ostream& out) {
-    out << "Usage: hartsim --link PATH [--device SPEC]... [--pace] [--help]\n\n"
+    out << "Usage: hartsim --link PATH [--device SPEC]... [--demo] [--pace] [--help]\n\n"
            "Serves simulated HART field devices on a pseudo-terminal until SIGINT or\n"
            "SIGTERM. Open PATH (or the printed device path) as the serial port.\n\n"
            "Options:\n";
@@ -70,7 +89,7 @@ void PrintHelp(std::ostream& out) {
            "  poll=1,type=0xE19A,id=0x000123,urev=7,drev=2,srev=3,hrev=1,tag=PT-101\n"
            "Numbers are decimal or hexadecimal with 0x. Keys:\n"
         << hartsim::DeviceSpecKeys()
-        << "Without --device one default device answers at polling address 0.\n";
+        << "Without --device or --demo one default device answers at polling address 0.\n";
 }
 
 bool ParseArguments(int argc, char** argv, Settings& settings, std::string& error) {
