@@ -1,5 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds and starts the program.
+# Installs what is missing, builds and starts the program. When no HART modem
+# (a USB serial adapter) is attached, it also starts simulated devices on a
+# pseudo-terminal and offers that as a serial port; OMBREL_SIMULATE=1 always
+# starts them, OMBREL_SIMULATE=0 never.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -36,4 +39,29 @@ if [ ! -e "$data/HART.ini" ]; then
         'ClrRTS_delay_multiplier=10' > "$data/HART.ini"
 fi
 
-exec "$build/ombrel/ombrel" "$@"
+if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}${QT_QPA_PLATFORM:-}" ]; then
+    echo "There is no display to show the program on (DISPLAY and WAYLAND_DISPLAY are unset)." >&2
+    exit 1
+fi
+
+simulate="${OMBREL_SIMULATE:-auto}"
+if [ "$simulate" = auto ]; then
+    simulate=1
+    if compgen -G "/dev/ttyUSB*" >/dev/null || compgen -G "/dev/ttyACM*" >/dev/null; then
+        simulate=0
+    fi
+fi
+if [ "$simulate" = 1 ]; then
+    link="${TMPDIR:-/tmp}/ombrel-hartsim-$(id -u)"
+    "$build/tools/hartsim/hartsim" --link "$link" --demo >/dev/null &
+    sim=$!
+    trap 'kill "$sim" 2>/dev/null; wait "$sim" 2>/dev/null' EXIT
+    for _ in $(seq 50); do
+        [ -L "$link" ] && break
+        sleep 0.1
+    done
+    export OMBREL_EXTRA_PORTS="$link${OMBREL_EXTRA_PORTS:+:$OMBREL_EXTRA_PORTS}"
+    echo "Simulated HART devices at polling addresses 1, 2 and 5: choose the port $link"
+fi
+
+"$build/ombrel/ombrel" "$@"
