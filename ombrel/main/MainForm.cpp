@@ -102,6 +102,7 @@ TTMainForm::TTMainForm(const QStringList& arguments, QWidget* owner)
 }
 
 TTMainForm::~TTMainForm() {
+    FinishExchangeThread();
     FormDestroy();
     if (TMainForm == this)
         TMainForm = nullptr;
@@ -403,6 +404,7 @@ void TTMainForm::ConnectHandlers() {
             &TTMainForm::TsbDeviceInformationReadClick);
     connect(TsbDeviceInformationWrite, &QPushButton::clicked, this,
             &TTMainForm::TsbDeviceInformationWriteClick);
+    InstallTabChangeVeto();
 
     // Events that Qt gives no signal for: the serial labels' double click
     // and the information tab's showing.

@@ -76,26 +76,12 @@ void TTMainForm::InitSensorCoefficientsPage() {}
 // the eleventh unit list, so it runs after LoadSettings.
 void TTMainForm::InitCalibrationDataPage() {}
 
-// --------------------------------------- exchange thread and status lamps
+// ------------------------------------------------------ device identity
 
-// Starts the exchange thread for the selected slot (search, monitoring or
-// trim measurement, by the flags).
-void TTMainForm::StartExchangeThread() {}
-
-// Stops the running exchange thread; with none running it only clears the
-// running flag.
-void TTMainForm::StopExchangeThread() {
-    FThreadRunning = 0;
-}
+// Empties the identity labels of the connection and information tabs.
+void TTMainForm::ClearDeviceIdentity() {}
 
 // ---------------------------------------------------------- device actions
-
-// Renews the device list: the address walk on the exchange thread, or the
-// broadcast search for a device activated by hand.
-void TTMainForm::TsbSearchDevicesClick() {}
-
-// Ends a search: stops the thread and selects and reads the first device.
-void TTMainForm::TsbStopSearchClick() {}
 
 // Identifies the device of the selected line and shows its identity.
 void TTMainForm::TlbxDevicesListClick() {}

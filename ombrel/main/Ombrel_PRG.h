@@ -56,6 +56,7 @@ class QRadioButton;
 class QSpinBox;
 class QTabWidget;
 class QTimer;
+class QTreeWidget;
 class QTreeWidgetItem;
 class QWidget;
 
@@ -90,8 +91,10 @@ class TTMainForm : public QMainWindow {
     friend class TPasswordDlg;
     friend class TTFormHartModem;
     friend class TObmenThread;
+    friend class TDeviceAction;
     friend class MainFormTestAccess;
     friend class PanelsTestAccess;
+    friend class ProgramLineAccess;
 
 public:
     // arguments: the command-line arguments after the program's name.
@@ -226,6 +229,9 @@ public:
     QLineEdit* TedaTempSensorDown = nullptr;
     QLineEdit* TedaTempSensorUp = nullptr;
     QLineEdit* TedaTempDeviceUp = nullptr;
+    // The live value of the range and zero trims and its unit.
+    QLineEdit* TedaMeasurePV_Val = nullptr;
+    QLabel* TlblDiapValueEngCode = nullptr;
 
     // ---------------------------------------------------- specific tab
     QComboBox* TcmbxCurrentOutType = nullptr;
@@ -275,6 +281,8 @@ public:
     QLabel* Label11 = nullptr;
     QLabel* Label34 = nullptr;
     QLabel* Label35 = nullptr;
+    // The report table: "№", "Время", six values, "Ошибка", "Статус".
+    QTreeWidget* TlvDataTable = nullptr;
 
     // ------------------------------------------------ loop-current tab
     QRadioButton* Trdbtn4_0mA = nullptr;
@@ -339,10 +347,35 @@ public:
     void InitSensorCoefficientsPage();
     void InitCalibrationDataPage();
 
-    // ------------------- exchange thread, status lamps (own issues)
+    // ------------------------------------ exchange guard and frame
+    // True when no device action holds the port and the exchange thread does
+    // not run; otherwise the warning box and false. Reserves nothing.
+    bool CheckExchangeIdle();
+    // The tab change veto of TPageControlWork: allowChange := CheckExchangeIdle.
+    void TPageControlWorkChanging(QObject* sender, bool& allowChange);
+    // Pauses the modem tool and opens the port for the slot's device object
+    // (identifies nothing). True when the port is open.
+    bool ConnectDevice(uint8_t slot);
+    // Closes the port that the last ConnectDevice opened (the selected line's
+    // when there was none) and resumes the modem tool.
+    void DisconnectDevice();
+
+    // ------------------------------------------ command-result checks
+    bool CheckCommandResult(uint8_t slot, bool failOnUnsupported);
+    bool CheckHartError(uint8_t slot);
+    bool CheckMoreStatusAvailable(uint8_t slot);
+    bool RefreshAdditionalDeviceStatus(uint8_t slot);
+
+    // ------------------------------------- exchange thread and search
     void StartExchangeThread();
     void StopExchangeThread();
+    void AddDeviceToList(uint8_t slot);
+    void LockConnectionControls();
+    void UnlockConnectionControls();
+    void ResetDeviceSlots();
     void ResetFieldDeviceStatusLamps();
+    // Empties the identity labels (the device selection's).
+    void ClearDeviceIdentity();
 
     // ------------- status lamps, additional status, layout, sensor codes
     // The status byte of the slot's last answer on the eight lamps.
@@ -449,6 +482,11 @@ private:
     void StatusLampMouseMove(std::size_t lamp, int x, int y);
     ombrel::ModelLayout SelectedModelLayout(int deviceType);
     void ApplyControlPlan(const ombrel::ControlPlan& plan);
+    // Routes every user tab change of TPageControlWork through
+    // TPageControlWorkChanging.
+    void InstallTabChangeVeto();
+    // Ends and frees the exchange thread object before the window goes.
+    void FinishExchangeThread();
 
     void FillValueCombos();
     void ListSerialPorts();
@@ -531,6 +569,10 @@ private:
     uint64_t FColdStartTime = 0;
     uint8_t FVoltageCalibrationSavedType = 0;
     QString FMainCaption;
+    // The slot whose port the last ConnectDevice opened; 255 when none.
+    uint8_t FConnectedSlot = 255;
+    // The last exchange thread object, owned here until it has ended.
+    TObmenThread* FThreadObject = nullptr;
 };
 
 extern TTMainForm* TMainForm;

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace {
@@ -41,7 +42,16 @@ void TTMainForm::BuildMonitorPage() {
     controls->addWidget(TbtnModemGraphColor);
     controls->addStretch(1);
     page->addLayout(controls);
-    page->addStretch(1);
+
+    auto* report = new QGroupBox(" Отчёт ");
+    auto* reportRow = new QVBoxLayout(report);
+    TlvDataTable = Named(new QTreeWidget, "TlvDataTable");
+    TlvDataTable->setRootIsDecorated(false);
+    TlvDataTable->setSelectionBehavior(QAbstractItemView::SelectRows);
+    TlvDataTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    TlvDataTable->setHeaderLabels({"№", "Время", "1", "2", "3", "4", "5", "6", "Ошибка", "Статус"});
+    reportRow->addWidget(TlvDataTable);
+    page->addWidget(report, 1);
 }
 
 void TTMainForm::BuildLoopCurrentPage() {

@@ -78,6 +78,12 @@ void TTMainForm::BuildParametersPage() {
           TedaPressureConversionUp, TedaTempSensorDown, TedaTempSensorUp, TedaTempDeviceUp})
         peakRows->addRow(e);
     right->addWidget(TgrbxPeakDetector);
+    auto* measured = new QHBoxLayout;
+    TedaMeasurePV_Val = Edit("TedaMeasurePV_Val");
+    TlblDiapValueEngCode = Named(new QLabel, "TlblDiapValueEngCode");
+    measured->addWidget(TedaMeasurePV_Val, 1);
+    measured->addWidget(TlblDiapValueEngCode);
+    right->addLayout(measured);
     right->addStretch(1);
 }
 

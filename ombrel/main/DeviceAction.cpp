@@ -1,0 +1,99 @@
+#include "DeviceAction.h"
+
+#include "Ombrel_PRG.h"
+
+#include <QCoreApplication>
+#include <QListWidget>
+#include <QProgressBar>
+
+void SetProgressPosition(QProgressBar* bar, int position) {
+    if (position < bar->minimum())
+        bar->reset();
+    else
+        bar->setValue(std::min(position, bar->maximum()));
+}
+
+TDeviceAction::TDeviceAction(TTMainForm& form, Options options)
+    : form_(form), options_(std::move(options)) {}
+
+TDeviceAction::~TDeviceAction() {
+    if (begun_ && !finished_)
+        End();
+}
+
+CHARTDevice& TDeviceAction::Device() {
+    return form_.FDevices[slot_];
+}
+
+bool TDeviceAction::Begin() {
+    if (begun_)
+        return false;
+    const int index = form_.TlbxDevicesList->currentRow();
+    if (options_.order == Order::GuardFirst && !form_.CheckExchangeIdle())
+        return false;
+    if (index < 0)
+        return false;
+    slot_ = form_.DeviceSlotOfListIndex(index);
+    if (slot_ == ombrel::kNoSlot)
+        return false;
+    if (options_.order == Order::SlotFirst && !form_.CheckExchangeIdle())
+        return false;
+    begun_ = true;
+
+    auto setUpProgress = [this] {
+        if (options_.steps <= 0)
+            return;
+        form_.TProgressBarExchange->setRange(1, std::max(1, options_.steps));
+        SetProgressPosition(form_.TProgressBarExchange, 0);
+    };
+    if (!options_.status.isEmpty())
+        form_.TMainFormStatusBar->setPanelText(3, options_.status);
+    if (!options_.progressAfterConnect)
+        setUpProgress();
+
+    connected_ = form_.ConnectDevice(slot_);
+    form_.FExchangeBusy = connected_ ? 1 : 0;
+    ok_ = connected_;
+    if (!connected_ && options_.reportConnectError)
+        form_.CheckHartError(slot_);
+    if (connected_ && options_.progressAfterConnect)
+        setUpProgress();
+    return true;
+}
+
+void TDeviceAction::Step() {
+    QProgressBar* bar = form_.TProgressBarExchange;
+    SetProgressPosition(bar, std::max(bar->value(), bar->minimum() - 1) + 1);
+    QCoreApplication::processEvents();
+}
+
+bool TDeviceAction::Command(const std::function<int32_t(CHARTDevice&)>& send,
+                            bool failOnUnsupported) {
+    if (!begun_ || finished_ || !ok_)
+        return false;
+    if (commands_ > 0 || options_.stepBeforeFirst)
+        Step();
+    ++commands_;
+    send(Device());
+    ok_ = form_.CheckCommandResult(slot_, failOnUnsupported);
+    return ok_;
+}
+
+bool TDeviceAction::Finish(const QString& successText, const QString& successCaption) {
+    if (!begun_ || finished_)
+        return ok_;
+    if (ok_ && options_.moreStatus)
+        ok_ = form_.CheckMoreStatusAvailable(slot_);
+    if (ok_ && !successText.isEmpty())
+        MessageBoxCentered(&form_, successText, successCaption, MB_OK | MB_ICONINFORMATION);
+    End();
+    return ok_;
+}
+
+void TDeviceAction::End() {
+    finished_ = true;
+    form_.DisconnectDevice();
+    form_.FExchangeBusy = 0;
+    SetProgressPosition(form_.TProgressBarExchange, 0);
+    form_.TMainFormStatusBar->setPanelText(3, QString());
+}

@@ -1,0 +1,133 @@
+// TDeviceAction: the common frame of every device action of the main window
+// (a button, a menu command, a page's read or write), on the main thread.
+//
+// An action says only what it adds to the frame: its status text, its number
+// of steps, its commands and its success box. The frame does the rest, in
+// this order:
+//   Begin()    1. target and guard: returns false, having sent nothing, when
+//                 no line of the device list is selected, the line has no
+//                 slot, or CheckExchangeIdle refuses (its warning is then the
+//                 only message); Order decides which is asked first;
+//              2. the operation's name into status-bar panel 3, the progress
+//                 bar to 1..steps at position 0 (after a successful connect
+//                 when progressAfterConnect is set);
+//              3. FExchangeBusy := ConnectDevice(slot); with
+//                 reportConnectError, a failed connect shows the port's error
+//                 (CheckHartError).
+//   Command()  4. one command, sent only while the result so far is true;
+//                 before every command but the first (and before the first
+//                 too with stepBeforeFirst) the progress advances by one and
+//                 pending messages are processed; right after it
+//                 CheckCommandResult(slot, failOnUnsupported) gives the new
+//                 result. The first failure skips every later command.
+//   Finish()   5. when the result is true: CheckMoreStatusAvailable (unless
+//                 moreStatus is off), whose result becomes the action's;
+//              6. when the result is still true and a success text is given:
+//                 the information box of a service command;
+//              7. DisconnectDevice (also after a failed connect: it resumes
+//                 the modem tool);
+//              8. FExchangeBusy := false, progress position 0, panel 3 empty.
+// An action that returns early without Finish() still gets steps 7 and 8 from
+// the destructor (not 5 and 6).
+//
+// Example, a read of two commands:
+//
+//     void TTMainForm::TsbDeviceInformationReadClick() {
+//         TDeviceAction action(*this, {.status = "Чтение параметров", .steps = 2});
+//         if (!action.Begin())
+//             return;
+//         if (action.Command([](CHARTDevice& d) { return d.ReadTagDescriptorDate(); }))
+//             ShowTagDescriptorDate(action.Slot());
+//         if (action.Command([](CHARTDevice& d) { return d.ReadMessage(); }))
+//             ShowMessageText(action.Slot());
+//         action.Finish();
+//     }
+//
+// A service command adds its box: action.Finish("Прибор перезагружен.", "Перезагрузка");
+// a page writer shows its own box after Finish() returns.
+#pragma once
+
+#include "Chartdevice.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+
+class TTMainForm;
+
+// Which refusal comes first: the exchange guard (a press without a selected
+// device while an exchange runs shows the warning), or the selection (a press
+// without a selected device stays silent).
+enum class DeviceActionOrder { GuardFirst, SlotFirst };
+
+// What an action adds to the frame.
+struct DeviceActionOptions {
+    QString status;                    // status-bar panel 3; empty: left as it is
+    int steps = 0;                     // progress maximum; 0: the bar is not set up
+    bool progressAfterConnect = false; // set the bar up only after a successful connect
+    bool stepBeforeFirst = false;      // advance the bar before the first command too
+    bool reportConnectError = false;   // CheckHartError when the port does not open
+    bool moreStatus = true;            // CheckMoreStatusAvailable after the last command
+    DeviceActionOrder order = DeviceActionOrder::GuardFirst;
+};
+
+class TDeviceAction {
+public:
+    using Order = DeviceActionOrder;
+    using Options = DeviceActionOptions;
+
+    explicit TDeviceAction(TTMainForm& form, Options options = {});
+    // Steps 7 and 8 when the action began and did not finish.
+    ~TDeviceAction();
+    TDeviceAction(const TDeviceAction&) = delete;
+    TDeviceAction& operator=(const TDeviceAction&) = delete;
+
+    // Steps 1 to 3. False when the action is refused: nothing was sent and
+    // nothing is to be finished. True otherwise, whether or not the port
+    // opened (Ok() tells).
+    bool Begin();
+
+    // The target of the action, valid after a successful Begin().
+    uint8_t Slot() const { return slot_; }
+    CHARTDevice& Device();
+
+    // Whether the port opened, and the result so far.
+    bool Connected() const { return connected_; }
+    bool Ok() const { return ok_; }
+
+    // Step 4 for one command: send is called with the slot's device object
+    // only while Ok(); its return value is not looked at, the check decides.
+    // Returns the new result.
+    bool Command(const std::function<int32_t(CHARTDevice&)>& send, bool failOnUnsupported = false);
+
+    // The action's own verdict (a typed value that does not parse, a step
+    // that the action judges itself): the later commands are skipped.
+    void Fail() { ok_ = false; }
+
+    // One progress step and the pending messages, for actions that advance
+    // the bar themselves.
+    void Step();
+
+    // Steps 5 to 8; returns the action's result. successText: the
+    // information box of a service command, shown when the result is true.
+    bool Finish(const QString& successText = {}, const QString& successCaption = {});
+
+private:
+    void End();
+
+    TTMainForm& form_;
+    Options options_;
+    bool begun_ = false;
+    bool finished_ = false;
+    bool connected_ = false;
+    bool ok_ = false;
+    int commands_ = 0;
+    uint8_t slot_ = 255;
+};
+
+class QProgressBar;
+
+// The progress bar's position as the Windows control takes it: a position
+// below the minimum shows the empty bar.
+void SetProgressPosition(QProgressBar* bar, int position);

@@ -1,0 +1,138 @@
+// TTMainForm: the device search (the address walk on the exchange thread, or
+// the broadcast search for a device activated by hand), the device list's
+// lines and slots, and the connection controls during a search.
+#include "Ombrel_PRG.h"
+
+#include "DeviceAction.h"
+#include "TextCodec.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QListWidget>
+#include <QPalette>
+#include <QProgressBar>
+#include <QPushButton>
+
+namespace {
+
+constexpr uint8_t kSlots = 64;
+
+void SetControlColor(QWidget* control, const QColor& color) {
+    QPalette palette = control->palette();
+    palette.setColor(QPalette::Base, color);
+    palette.setColor(QPalette::Button, color);
+    control->setPalette(palette);
+}
+
+} // namespace
+
+void TTMainForm::TsbSearchDevicesClick() {
+    if (!CheckExchangeIdle())
+        return;
+    if (TlbxDevicesList->count() > 0 &&
+        MessageBoxCentered(this, "Обновить список приборов?", "Поиск",
+                           MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return;
+
+    setWindowTitle(FMainCaption);
+    TsbStopSearch->setEnabled(true);
+    TsbStopSearch->show();
+    ResetFieldDeviceStatusLamps();
+    ResetAdditionalStatusLamps();
+    LockConnectionControls();
+    ResetDeviceSlots();
+    ClearDeviceIdentity();
+    ClearMonitorData();
+    TlbxDevicesList->clear();
+    TProgressBarExchange->setRange(1, kSlots);
+    FSearchMode = 1;
+
+    if (!BroadcastCheckBox->isChecked()) {
+        // The walk ends through TsbStopSearchClick, from the thread's last
+        // call or from the stop button.
+        StartExchangeThread();
+        if (!FThreadRunning)
+            TsbStopSearchClick();
+        return;
+    }
+
+    // The broadcast search, on the main thread with slot 0. It holds the port
+    // like every device action; the selection of the device found is an
+    // action of its own and runs after the port is free again.
+    FExchangeBusy = ConnectDevice(0) ? 1 : 0;
+    CHARTDevice& device = FDevices[0];
+    bool found = false;
+    // Only a device activated by hand answers command 73; with a port that
+    // did not open it fails too. Either way silently.
+    if (device.FindDevice()) {
+        uint8_t pollingAddress = 0;
+        uint8_t loopCurrentMode = 0;
+        device.C7_ReadLoopConfiguration(&pollingAddress, &loopCurrentMode);
+        if (CheckCommandResult(0, false)) {
+            AddDeviceToList(0);
+            device.FFound = 1;
+            found = true;
+        }
+    }
+    DisconnectDevice();
+    FExchangeBusy = 0;
+    if (found) {
+        TlbxDevicesList->setCurrentRow(0);
+        TlbxDevicesListClick();
+    }
+    FSearchMode = 0;
+    UnlockConnectionControls();
+}
+
+void TTMainForm::TsbStopSearchClick() {
+    StopExchangeThread();
+    SetProgressPosition(TProgressBarExchange, 0);
+    TMainFormStatusBar->setPanelText(3, QString());
+    if (TlbxDevicesList->count() > 0) {
+        TlbxDevicesList->setCurrentRow(0);
+        TlbxDevicesListClick();
+    }
+    FSearchMode = 0;
+    UnlockConnectionControls();
+    TsbClearMonitorDataClick();
+    QCoreApplication::processEvents();
+}
+
+void TTMainForm::AddDeviceToList(uint8_t slot) {
+    if (slot >= kSlots)
+        return;
+    CHARTDevice& device = FDevices[slot];
+    const std::string line = ZeroPadded(slot, 2) + " - " +
+                             DeviceTypeName(static_cast<int>(device.GetDevID()));
+    TlbxDevicesList->addItem(FromCp1251(line));
+    device.FListIndex = static_cast<uint8_t>(TlbxDevicesList->count() - 1);
+}
+
+void TTMainForm::LockConnectionControls() {
+    TcmbHARTPortName->setEnabled(false);
+    TsbSearchDevices->setEnabled(false);
+    TsbPollingAddressWrite->setEnabled(false);
+    SetControlColor(TcmbHARTPortName, clBtnFace);
+    QCoreApplication::processEvents();
+}
+
+void TTMainForm::UnlockConnectionControls() {
+    TcmbHARTPortName->setEnabled(true);
+    const uint8_t slot = SelectedSlot();
+    if (slot != ombrel::kNoSlot)
+        TsbPollingAddressWrite->setEnabled(FDevices[slot].GetDevID() != ombrel::kTypeF962);
+    TsbStopSearch->setEnabled(false);
+    TsbStopSearch->hide();
+    TsbSearchDevices->setEnabled(true);
+    TsbSearchDevices->show();
+    SetControlColor(TcmbHARTPortName, clWindow);
+    QCoreApplication::processEvents();
+}
+
+void TTMainForm::ResetDeviceSlots() {
+    for (CHARTDevice& device : FDevices) {
+        device.FFound = 0;
+        device.FListIndex = ombrel::kNoSlot;
+    }
+}
