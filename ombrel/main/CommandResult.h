@@ -14,15 +14,15 @@ namespace ombrel {
 
 // What the device object reports after a command (texts in code page 1251).
 struct CommandOutcome {
-    uint32_t errorCode = 0;    // CHART::GetLastErrorCode
-    uint32_t command = 0;      // CHART::GetLastCommand (0xFFFFFFFF: not reachable)
-    uint32_t deviceType = 0;   // CHART::GetDevID
+    uint32_t errorCode = 0;        // CHART::GetLastErrorCode
+    uint32_t command = 0;          // CHART::GetLastCommand (0xFFFFFFFF: not reachable)
+    uint32_t deviceType = 0;       // CHART::GetDevID
     bool revisionVariant2 = false; // of the device of the selected line
-    uint32_t kind = 0;         // ResponseMessageRecord::kind
-    uint32_t responseCode = 0; // CHART::GetResponseCode
-    std::string recordText;       // CHARTDevice::GetResponseRecordText
-    std::string responseCodeText; // CHARTDevice::GetResponseCodeText
-    std::string lastErrorText;    // CHARTDevice::GetLastErrorText
+    uint32_t kind = 0;             // ResponseMessageRecord::kind
+    uint32_t responseCode = 0;     // CHART::GetResponseCode
+    std::string recordText;        // CHARTDevice::GetResponseRecordText
+    std::string responseCodeText;  // CHARTDevice::GetResponseCodeText
+    std::string lastErrorText;     // CHARTDevice::GetLastErrorText
 };
 
 // The result, and the box to show when box is set (OK button; style holds

@@ -43,8 +43,9 @@ bool TDeviceAction::Begin() {
     auto setUpProgress = [this] {
         if (options_.steps <= 0)
             return;
-        form_.TProgressBarExchange->setRange(1, std::max(1, options_.steps));
+        form_.TProgressBarExchange->setRange(1, options_.steps);
         SetProgressPosition(form_.TProgressBarExchange, 0);
+        progress_ = true;
     };
     if (!options_.status.isEmpty())
         form_.TMainFormStatusBar->setPanelText(3, options_.status);
@@ -62,20 +63,44 @@ bool TDeviceAction::Begin() {
 }
 
 void TDeviceAction::Step() {
-    QProgressBar* bar = form_.TProgressBarExchange;
-    SetProgressPosition(bar, std::max(bar->value(), bar->minimum() - 1) + 1);
+    if (progress_) {
+        QProgressBar* bar = form_.TProgressBarExchange;
+        SetProgressPosition(bar, std::max(bar->value(), bar->minimum() - 1) + 1);
+    }
     QCoreApplication::processEvents();
+}
+
+void TDeviceAction::BeforeCommand() {
+    if (commands_ > 0 || options_.stepBeforeFirst)
+        Step();
+    ++commands_;
 }
 
 bool TDeviceAction::Command(const std::function<int32_t(CHARTDevice&)>& send,
                             bool failOnUnsupported) {
     if (!begun_ || finished_ || !ok_)
         return false;
-    if (commands_ > 0 || options_.stepBeforeFirst)
-        Step();
-    ++commands_;
+    BeforeCommand();
     send(Device());
     ok_ = form_.CheckCommandResult(slot_, failOnUnsupported);
+    return ok_;
+}
+
+bool TDeviceAction::Always(const std::function<int32_t(CHARTDevice&)>& send,
+                           bool failOnUnsupported) {
+    if (!begun_ || finished_)
+        return false;
+    BeforeCommand();
+    send(Device());
+    ok_ = form_.CheckCommandResult(slot_, failOnUnsupported);
+    return ok_;
+}
+
+bool TDeviceAction::Unchecked(const std::function<int32_t(CHARTDevice&)>& send) {
+    if (!begun_ || finished_ || !ok_)
+        return false;
+    BeforeCommand();
+    ok_ = send(Device()) != 0;
     return ok_;
 }
 

@@ -14,7 +14,8 @@
 //              3. FExchangeBusy := ConnectDevice(slot); with
 //                 reportConnectError, a failed connect shows the port's error
 //                 (CheckHartError).
-//   Command()  4. one command, sent only while the result so far is true;
+//   Command()  4. one command, sent only while the result so far is true
+//                 (Always() and Unchecked() below for the exceptions);
 //                 before every command but the first (and before the first
 //                 too with stepBeforeFirst) the progress advances by one and
 //                 pending messages are processed; right after it
@@ -33,7 +34,7 @@
 // Example, a read of two commands:
 //
 //     void TTMainForm::TsbDeviceInformationReadClick() {
-//         TDeviceAction action(*this, {.status = "Чтение параметров", .steps = 2});
+//         TDeviceAction action(*this, DeviceActionOptions().Status("Чтение параметров").Steps(2));
 //         if (!action.Begin())
 //             return;
 //         if (action.Command([](CHARTDevice& d) { return d.ReadTagDescriptorDate(); }))
@@ -61,7 +62,8 @@ class TTMainForm;
 // without a selected device stays silent).
 enum class DeviceActionOrder { GuardFirst, SlotFirst };
 
-// What an action adds to the frame.
+// What an action adds to the frame; the setters chain:
+//     DeviceActionOptions().Status("Чтение параметров").Steps(6).ReportConnectError()
 struct DeviceActionOptions {
     QString status;                    // status-bar panel 3; empty: left as it is
     int steps = 0;                     // progress maximum; 0: the bar is not set up
@@ -70,6 +72,35 @@ struct DeviceActionOptions {
     bool reportConnectError = false;   // CheckHartError when the port does not open
     bool moreStatus = true;            // CheckMoreStatusAvailable after the last command
     DeviceActionOrder order = DeviceActionOrder::GuardFirst;
+
+    DeviceActionOptions& Status(const QString& text) {
+        status = text;
+        return *this;
+    }
+    DeviceActionOptions& Steps(int count) {
+        steps = count;
+        return *this;
+    }
+    DeviceActionOptions& ProgressAfterConnect(bool on = true) {
+        progressAfterConnect = on;
+        return *this;
+    }
+    DeviceActionOptions& StepBeforeFirst(bool on = true) {
+        stepBeforeFirst = on;
+        return *this;
+    }
+    DeviceActionOptions& ReportConnectError(bool on = true) {
+        reportConnectError = on;
+        return *this;
+    }
+    DeviceActionOptions& MoreStatus(bool on) {
+        moreStatus = on;
+        return *this;
+    }
+    DeviceActionOptions& SlotFirst() {
+        order = DeviceActionOrder::SlotFirst;
+        return *this;
+    }
 };
 
 class TDeviceAction {
@@ -101,12 +132,21 @@ public:
     // Returns the new result.
     bool Command(const std::function<int32_t(CHARTDevice&)>& send, bool failOnUnsupported = false);
 
+    // Variants of step 4 for the actions whose Part says so:
+    // Always: sent whatever the result so far (even after a failed connect,
+    // when the check shows the library's error); its check alone decides the
+    // result. For a sequence whose failed step does not stop the later ones.
+    bool Always(const std::function<int32_t(CHARTDevice&)>& send, bool failOnUnsupported = false);
+    // Unchecked: sent only while Ok(), judged by the command's own return
+    // value, with no box and no lamp refresh.
+    bool Unchecked(const std::function<int32_t(CHARTDevice&)>& send);
+
     // The action's own verdict (a typed value that does not parse, a step
     // that the action judges itself): the later commands are skipped.
     void Fail() { ok_ = false; }
 
-    // One progress step and the pending messages, for actions that advance
-    // the bar themselves.
+    // One progress step (when the bar was set up) and the pending messages,
+    // for actions that advance the bar themselves.
     void Step();
 
     // Steps 5 to 8; returns the action's result. successText: the
@@ -115,6 +155,8 @@ public:
 
 private:
     void End();
+    // The progress step before every command but the first.
+    void BeforeCommand();
 
     TTMainForm& form_;
     Options options_;
@@ -122,6 +164,7 @@ private:
     bool finished_ = false;
     bool connected_ = false;
     bool ok_ = false;
+    bool progress_ = false; // the bar was set up for this action
     int commands_ = 0;
     uint8_t slot_ = 255;
 };

@@ -190,7 +190,8 @@ bool TTMainForm::CheckCommandResult(uint8_t slot, bool failOnUnsupported) {
         outcome.responseCode = device.GetResponseCode();
         outcome.recordText = device.GetResponseRecordText();
         outcome.responseCodeText = device.GetResponseCodeText();
-        const ombrel::CommandVerdict verdict = ombrel::JudgeCommandResult(outcome, failOnUnsupported);
+        const ombrel::CommandVerdict verdict =
+            ombrel::JudgeCommandResult(outcome, failOnUnsupported);
         if (verdict.box)
             MessageBoxCentered(this, verdict.text, verdict.caption, MB_OK | verdict.style);
         result = verdict.result;

@@ -87,6 +87,11 @@ void TTMainForm::TsbSearchDevicesClick() {
 
 void TTMainForm::TsbStopSearchClick() {
     StopExchangeThread();
+    // The stop button waits for the walk to end, and the walk's last call
+    // runs this handler on its own; then the search is over already and its
+    // first device has been read.
+    if (!FSearchMode)
+        return;
     SetProgressPosition(TProgressBarExchange, 0);
     TMainFormStatusBar->setPanelText(3, QString());
     if (TlbxDevicesList->count() > 0) {
@@ -103,8 +108,8 @@ void TTMainForm::AddDeviceToList(uint8_t slot) {
     if (slot >= kSlots)
         return;
     CHARTDevice& device = FDevices[slot];
-    const std::string line = ZeroPadded(slot, 2) + " - " +
-                             DeviceTypeName(static_cast<int>(device.GetDevID()));
+    const std::string line =
+        ZeroPadded(slot, 2) + " - " + DeviceTypeName(static_cast<int>(device.GetDevID()));
     TlbxDevicesList->addItem(FromCp1251(line));
     device.FListIndex = static_cast<uint8_t>(TlbxDevicesList->count() - 1);
 }
@@ -119,7 +124,10 @@ void TTMainForm::LockConnectionControls() {
 
 void TTMainForm::UnlockConnectionControls() {
     TcmbHARTPortName->setEnabled(true);
-    const uint8_t slot = SelectedSlot();
+    // Only a selected line names a device (index -1 would find the first
+    // unlisted slot).
+    const int index = TlbxDevicesList->currentRow();
+    const uint8_t slot = index >= 0 ? DeviceSlotOfListIndex(index) : ombrel::kNoSlot;
     if (slot != ombrel::kNoSlot)
         TsbPollingAddressWrite->setEnabled(FDevices[slot].GetDevID() != ombrel::kTypeF962);
     TsbStopSearch->setEnabled(false);

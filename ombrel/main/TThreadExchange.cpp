@@ -37,8 +37,7 @@ std::string PortPath(const QString& portName) {
 
 // =============================================================== the thread
 
-TObmenThread::TObmenThread(TTMainForm& form, uint8_t address)
-    : FAddress(address), form_(form) {}
+TObmenThread::TObmenThread(TTMainForm& form, uint8_t address) : FAddress(address), form_(form) {}
 
 TObmenThread::~TObmenThread() = default;
 
@@ -308,8 +307,7 @@ void TTMainForm::StartExchangeThread() {
     if (slot == ombrel::kNoSlot)
         return;
     if (FThreadRunning) {
-        MessageBoxCentered(this, "Измерения уже были запущены!", "Измерение",
-                           MB_OK | MB_ICONERROR);
+        MessageBoxCentered(this, "Измерения уже были запущены!", "Измерение", MB_OK | MB_ICONERROR);
         return;
     }
     // The previous run has ended: its last step was a synchronised call, so

@@ -1,0 +1,491 @@
+// The exchange guard, the device-action frame, the command-result checks and
+// the polling of the exchange thread, end to end with the real library and
+// simulated devices.
+#include "DeviceAction.h"
+#include "ProgramLine.h"
+
+#include "AdditionalDeviceStatus.h"
+
+#include "platform/Clock.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QProgressBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+using testsupport::ProgramLine;
+
+namespace {
+
+hartsim::DeviceProfile At(uint8_t address, uint16_t type = 0xE19A) {
+    hartsim::DeviceProfile p;
+    p.pollingAddress = address;
+    p.expandedType = type;
+    p.deviceId = 0x200 + address;
+    return p;
+}
+
+const char* const kBusyText = "Идет обмен с прибором. Дождитесь окончания или завершите обмен.";
+
+void ClickTab(QTabWidget* pages, int index) {
+    QTabBar* bar = pages->tabBar();
+    const QPoint at = bar->tabRect(index).center();
+    QMouseEvent press(QEvent::MouseButtonPress, at, bar->mapToGlobal(at), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, bar->mapToGlobal(at), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(bar, &press);
+    QCoreApplication::sendEvent(bar, &release);
+}
+
+std::vector<hartsim::LoggedRequest> RequestsOf(hartsim::Simulator& sim, int command) {
+    std::vector<hartsim::LoggedRequest> out;
+    for (const hartsim::LoggedRequest& r : sim.Requests())
+        if (r.number == command)
+            out.push_back(r);
+    return out;
+}
+
+// A second action while one runs is refused with the warning, the tab stays,
+// and the first action goes on to its end.
+TEST(ExchangeTest, SecondActionAndTabChangeAreRefusedWhileAnActionRuns) {
+    ProgramLine line;
+    line.Add(At(3));
+    line.Start();
+    TTMainForm& form = line.form();
+    ASSERT_TRUE(line.Identify(3));
+    form.SetTabSheetVisible(form.TtbshtDeviceInformantion, true);
+    const int infoTab = form.TPageControlWork->indexOf(form.TtbshtDeviceInformantion);
+
+    TDeviceAction action(form, DeviceActionOptions().Status("Чтение параметров").Steps(2));
+    ASSERT_TRUE(action.Begin());
+    EXPECT_EQ(line.state().ExchangeBusy(), 1);
+    EXPECT_EQ(form.TMainFormStatusBar->panelText(3), "Чтение параметров");
+    EXPECT_TRUE(action.Command([&](CHARTDevice& d) {
+        // Clicks that reach the window between two commands.
+        form.TsbSearchDevicesClick();
+        ClickTab(form.TPageControlWork, infoTab);
+        return d.ReadTagDescriptorDate();
+    }));
+    EXPECT_TRUE(action.Command([](CHARTDevice& d) { return d.ReadMessage(); }));
+    EXPECT_EQ(form.TProgressBarExchange->value(), 1);
+    EXPECT_TRUE(action.Finish());
+
+    ASSERT_EQ(line.boxes().Count(), 2u);
+    for (const MessageBoxRequest& box : line.boxes().Shown()) {
+        EXPECT_EQ(box.text, kBusyText);
+        EXPECT_EQ(box.caption, "Предупреждение!");
+        EXPECT_EQ(box.type, MB_OK | MB_ICONWARNING);
+        EXPECT_EQ(box.owner, &form);
+    }
+    EXPECT_EQ(form.TPageControlWork->currentWidget(), form.TtbshtDeviceConnection);
+    EXPECT_EQ(form.TlbxDevicesList->count(), 1);
+    EXPECT_EQ(RequestsOf(line.sim(), 13).size(), 1u);
+    EXPECT_EQ(RequestsOf(line.sim(), 12).size(), 1u);
+    EXPECT_EQ(line.state().ExchangeBusy(), 0);
+    EXPECT_TRUE(form.TMainFormStatusBar->panelText(3).isEmpty());
+
+    // Idle again: the tab changes without a word.
+    ClickTab(form.TPageControlWork, infoTab);
+    EXPECT_EQ(form.TPageControlWork->currentWidget(), form.TtbshtDeviceInformantion);
+    EXPECT_EQ(line.boxes().Count(), 2u);
+}
+
+// The list's selection moves to another device during the action: the port
+// that the action opened is the one closed, so the other slot can connect.
+TEST(ExchangeTest, DisconnectClosesThePortTheActionOpened) {
+    ProgramLine line;
+    line.Add(At(1));
+    line.Add(At(4));
+    line.Start();
+    TTMainForm& form = line.form();
+    ASSERT_TRUE(line.Identify(1));
+    ASSERT_TRUE(line.Identify(4));
+    form.TlbxDevicesList->setCurrentRow(0);
+
+    TDeviceAction action(form);
+    ASSERT_TRUE(action.Begin());
+    EXPECT_EQ(action.Slot(), 1);
+    EXPECT_TRUE(action.Command([&](CHARTDevice& d) {
+        form.TlbxDevicesList->setCurrentRow(1);
+        return d.ReadMessage();
+    }));
+    EXPECT_TRUE(action.Finish());
+
+    const std::string port = "\\\\.\\" + line.port();
+    EXPECT_EQ(line.state().Device(4).ConnectMExFast(port.c_str(), 4, 1), 1);
+    line.state().Device(4).Disconnect();
+    EXPECT_EQ(line.boxes().Count(), 0u);
+}
+
+// A port that does not open: nothing is sent, the port's error is shown when
+// the action asks for it, the busy flag stays clear.
+TEST(ExchangeTest, PortThatDoesNotOpen) {
+    ProgramLine line;
+    line.Add(At(2));
+    line.Start();
+    TTMainForm& form = line.form();
+    ASSERT_TRUE(line.Identify(2));
+    line.SelectPort(QString::fromStdString(line.dataFolder() + "no-such-port"));
+    const std::size_t before = line.sim().Requests().size();
+
+    for (bool report : {false, true}) {
+        SCOPED_TRACE(report);
+        line.boxes().Clear();
+        bool sent = false;
+        TDeviceAction action(form, DeviceActionOptions().Steps(3).ReportConnectError(report));
+        ASSERT_TRUE(action.Begin());
+        EXPECT_FALSE(action.Connected());
+        EXPECT_EQ(line.state().ExchangeBusy(), 0);
+        EXPECT_FALSE(action.Command([&](CHARTDevice& d) {
+            sent = true;
+            return d.ReadMessage();
+        }));
+        EXPECT_FALSE(action.Finish("Готово.", "Сервис"));
+        EXPECT_FALSE(sent);
+        if (report) {
+            ASSERT_EQ(line.boxes().Count(), 1u);
+            EXPECT_EQ(line.boxes().Last().text,
+                      "COM-порт занят другой программой или не существует.");
+            EXPECT_EQ(line.boxes().Last().caption, "Ошибка в HART библиотеке.");
+        } else {
+            EXPECT_EQ(line.boxes().Count(), 0u);
+        }
+    }
+    EXPECT_EQ(line.sim().Requests().size(), before);
+}
+
+// Without a selected line, or with the guard refusing, an action sends
+// nothing; the order of the two refusals decides whether the warning shows.
+TEST(ExchangeTest, ActionWithoutTargetOrWhileBusySendsNothing) {
+    ProgramLine line;
+    line.Add(At(2));
+    line.Start();
+    TTMainForm& form = line.form();
+
+    TDeviceAction noLine(form);
+    EXPECT_FALSE(noLine.Begin());
+    EXPECT_EQ(line.boxes().Count(), 0u);
+
+    ASSERT_TRUE(line.Identify(2));
+    const std::size_t before = line.sim().Requests().size();
+    form.TlbxDevicesList->setCurrentRow(-1);
+    line.state().SetExchangeBusy(true);
+    TDeviceAction guardFirst(form);
+    EXPECT_FALSE(guardFirst.Begin());
+    EXPECT_EQ(line.boxes().Count(), 1u);
+    TDeviceAction slotFirst(form, DeviceActionOptions().SlotFirst());
+    EXPECT_FALSE(slotFirst.Begin());
+    EXPECT_EQ(line.boxes().Count(), 1u);
+    line.state().SetExchangeBusy(false);
+    EXPECT_EQ(line.sim().Requests().size(), before);
+}
+
+// The first failure ends the commands; a service command's box comes only
+// after success; the more-status check reads command 48 when the bit is set
+// and its failure ends the action silently.
+TEST(ExchangeTest, CommandFailureAndMoreStatus) {
+    ProgramLine line;
+    const std::size_t dev = line.Add(At(2));
+    line.Start();
+    TTMainForm& form = line.form();
+    ASSERT_TRUE(line.Identify(2));
+
+    // A device refusal: the record's text, the remaining commands skipped.
+    hartsim::Fault busy;
+    busy.command = 12;
+    busy.responseCodes = {32};
+    busy.count = 1;
+    line.sim().AddFault(dev, busy);
+    {
+        TDeviceAction action(form);
+        ASSERT_TRUE(action.Begin());
+        EXPECT_FALSE(action.Command([](CHARTDevice& d) { return d.ReadMessage(); }));
+        bool sent = false;
+        EXPECT_FALSE(action.Command([&](CHARTDevice& d) {
+            sent = true;
+            return d.ReadLongTag();
+        }));
+        EXPECT_FALSE(action.Finish("Готово.", "Сервис"));
+        EXPECT_FALSE(sent);
+    }
+    ASSERT_EQ(line.boxes().Count(), 1u);
+    EXPECT_EQ(line.boxes().Last().caption, "Внимание! Ошибка в команде 12.");
+    EXPECT_EQ(ScriptedMessageBoxes::Icon(line.boxes().Last()), MB_ICONERROR);
+    EXPECT_FALSE(line.boxes().Last().text.isEmpty());
+
+    // The exceptions of the rule: a command sent whatever came before, and a
+    // command judged without a check.
+    line.boxes().Clear();
+    line.sim().AddFault(dev, busy);
+    {
+        TDeviceAction action(form);
+        ASSERT_TRUE(action.Begin());
+        EXPECT_FALSE(action.Unchecked([](CHARTDevice& d) { return d.ReadMessage(); }));
+        EXPECT_EQ(line.boxes().Count(), 0u);
+        EXPECT_TRUE(action.Always([](CHARTDevice& d) { return d.ReadLongTag(); }));
+        EXPECT_TRUE(action.Finish());
+    }
+    EXPECT_EQ(line.boxes().Count(), 0u);
+    EXPECT_EQ(RequestsOf(line.sim(), 20).size(), 1u);
+
+    // More status available: command 48 read; its failure ends the action
+    // without a message and without the success box.
+    line.boxes().Clear();
+    line.sim().WithDevice(dev, [](hartsim::Device& d) { d.status = 0x10; });
+    hartsim::Fault silent48;
+    silent48.command = 48;
+    silent48.silent = true;
+    line.sim().AddFault(dev, silent48);
+    {
+        TDeviceAction action(form);
+        ASSERT_TRUE(action.Begin());
+        EXPECT_TRUE(action.Command([](CHARTDevice& d) { return d.ReadMessage(); }));
+        EXPECT_FALSE(action.Finish("Готово.", "Сервис"));
+    }
+    EXPECT_EQ(line.boxes().Count(), 0u);
+    EXPECT_FALSE(RequestsOf(line.sim(), 48).empty());
+
+    // Bit clear: no command 48, the additional-status window closes, the
+    // success box of a service command.
+    line.sim().ClearFaults(dev);
+    line.sim().WithDevice(dev, [](hartsim::Device& d) { d.status = 0; });
+    TTFormAdditionalDeviceStatus window;
+    window.show();
+    const std::size_t reads48 = RequestsOf(line.sim(), 48).size();
+    {
+        TDeviceAction action(form);
+        ASSERT_TRUE(action.Begin());
+        EXPECT_TRUE(action.Command([](CHARTDevice& d) { return d.ReadMessage(); }));
+        EXPECT_TRUE(action.Finish("Готово.", "Сервис"));
+    }
+    EXPECT_EQ(RequestsOf(line.sim(), 48).size(), reads48);
+    EXPECT_FALSE(window.isVisible());
+    ASSERT_EQ(line.boxes().Count(), 1u);
+    EXPECT_EQ(line.boxes().Last().text, "Готово.");
+    EXPECT_EQ(line.boxes().Last().caption, "Сервис");
+    EXPECT_EQ(line.boxes().Last().type, MB_OK | MB_ICONINFORMATION);
+}
+
+// Counts the clock's uses while the polling waits, and sleeps for real.
+struct CountingClock {
+    static std::atomic<uint64_t> reads;
+    static std::atomic<uint64_t> sleeps;
+    static uint64_t Now(void*) {
+        ++reads;
+        return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                         std::chrono::steady_clock::now().time_since_epoch())
+                                         .count());
+    }
+    static void Sleep(void*, uint32_t ms) {
+        ++sleeps;
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    }
+};
+std::atomic<uint64_t> CountingClock::reads{0};
+std::atomic<uint64_t> CountingClock::sleeps{0};
+const platform::ClockHooks kCountingClock{&CountingClock::Now, &CountingClock::Sleep, nullptr};
+
+// Polls start one period apart on the monotonic clock, and the worker sleeps
+// while it waits for the next period.
+TEST(ExchangeTest, MonitoringPollsOncePerPeriodWithoutSpinning) {
+    ProgramLine line;
+    line.Add(At(2));
+    line.Start();
+    TTMainForm& form = line.form();
+    ASSERT_TRUE(line.Identify(2));
+    line.state().SetPollPeriodMs(250);
+    line.state().SetMonitorMode(true);
+
+    CountingClock::reads = 0;
+    CountingClock::sleeps = 0;
+    platform::SetClockHooks(&kCountingClock);
+    form.StartExchangeThread();
+    EXPECT_TRUE(line.state().ThreadRunning());
+    ASSERT_TRUE(line.WaitUntil([&] { return RequestsOf(line.sim(), 9).size() >= 5; }));
+    form.TsbMonitorStopClick();
+    platform::SetClockHooks(nullptr);
+    EXPECT_FALSE(line.state().ThreadRunning());
+    EXPECT_EQ(line.state().ExchangeThread(), nullptr);
+
+    // HART 7: command 9 with the device variables 0, 1, 2, 244, 245.
+    const std::vector<hartsim::LoggedRequest> polls = RequestsOf(line.sim(), 9);
+    EXPECT_EQ(polls.front().data, std::vector<uint8_t>({0, 1, 2, 244, 245}));
+    // Not before the period has passed (less the spread of the connect
+    // before each request); late only by the load of the machine.
+    for (std::size_t i = 1; i < polls.size(); ++i) {
+        const auto gap = std::chrono::duration_cast<std::chrono::milliseconds>(
+            polls[i].received - polls[i - 1].received);
+        EXPECT_GE(gap.count(), 200) << i;
+    }
+    const auto span = std::chrono::duration_cast<std::chrono::milliseconds>(polls.back().received -
+                                                                            polls.front().received);
+    EXPECT_LT(span.count() / static_cast<long>(polls.size() - 1), 450);
+    // About five periods of waiting: sleeps of a few milliseconds each, not
+    // a loop that reads the clock without pause.
+    EXPECT_GT(CountingClock::sleeps.load(), 10u);
+    EXPECT_LT(CountingClock::reads.load(), 20 * CountingClock::sleeps.load() + 100);
+    EXPECT_EQ(line.boxes().Count(), 0u);
+    // The first command 48 of the run, once.
+    EXPECT_EQ(RequestsOf(line.sim(), 48).size(), 1u);
+}
+
+// A poll whose reads fail: the error box, the error row of the monitor
+// table, and the run ends by itself.
+TEST(ExchangeTest, FailedPollReportsAndEndsTheRun) {
+    ProgramLine line;
+    const std::size_t dev = line.Add(At(2));
+    line.Start();
+    TTMainForm& form = line.form();
+    ASSERT_TRUE(line.Identify(2));
+    line.state().SetPollPeriodMs(100);
+    line.state().SetMonitorMode(true);
+    hartsim::Fault silent;
+    silent.command = 9;
+    silent.after = 2;
+    silent.silent = true;
+    line.sim().AddFault(dev, silent);
+    line.sim().WithDevice(dev, [](hartsim::Device& d) { d.status = 0x08; });
+
+    form.StartExchangeThread();
+    ASSERT_TRUE(line.WaitUntil([&] { return !line.state().ThreadRunning(); }));
+    EXPECT_TRUE(line.state().ThreadFinished());
+    ASSERT_EQ(line.boxes().Count(), 1u);
+    EXPECT_EQ(line.boxes().Last().caption, "Ошибка в HART библиотеке.");
+    ASSERT_EQ(form.TlvDataTable->topLevelItemCount(), 1);
+    QTreeWidgetItem* row = form.TlvDataTable->topLevelItem(0);
+    EXPECT_EQ(line.state().MonitorListItem(), row);
+    for (int column = 0; column < 8; ++column)
+        EXPECT_EQ(row->text(column), "---") << column;
+    // The low byte of the library's code for a silent device (a read that
+    // ended without a byte, or a byte that did not come in time).
+    EXPECT_TRUE(row->text(8) == "03h" || row->text(8) == "04h") << row->text(8).toStdString();
+    EXPECT_EQ(row->text(9), "08h");
+
+    // A later stop only forgets the ended run.
+    form.StopExchangeThread();
+    EXPECT_EQ(line.state().ExchangeThread(), nullptr);
+    EXPECT_FALSE(line.state().ThreadRunning());
+}
+
+// The user stops the run from inside one of the thread's own calls (the
+// error box of a failed poll): the worker, which waits for that call, ends
+// by itself afterwards.
+TEST(ExchangeTest, StopFromInsideTheThreadsOwnCall) {
+    ProgramLine line;
+    const std::size_t dev = line.Add(At(2));
+    line.Start();
+    TTMainForm& form = line.form();
+    ASSERT_TRUE(line.Identify(2));
+    line.state().SetPollPeriodMs(100);
+    line.state().SetMonitorMode(true);
+    hartsim::Fault silent;
+    silent.command = 9;
+    silent.after = 1;
+    silent.silent = true;
+    line.sim().AddFault(dev, silent);
+
+    MessageBoxPresenter scripted = SetMessageBoxPresenter({});
+    SetMessageBoxPresenter([&](const MessageBoxRequest& r) {
+        form.TsbMonitorStopClick();
+        return scripted(r);
+    });
+    form.StartExchangeThread();
+    const bool ended = line.WaitUntil(
+        [&] { return !line.state().ThreadRunning() && line.state().ExchangeThread() == nullptr; });
+    SetMessageBoxPresenter(scripted);
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(line.boxes().Count(), 1u);
+    // The next run starts as usual.
+    line.sim().ClearFaults(dev);
+    form.StartExchangeThread();
+    EXPECT_TRUE(line.state().ThreadRunning());
+    form.StopExchangeThread();
+    EXPECT_FALSE(line.state().ThreadRunning());
+}
+
+// The window goes while a run polls: its destruction ends and joins the
+// thread.
+TEST(ExchangeTest, DestroyingTheWindowEndsARunningThread) {
+    ProgramLine line;
+    line.Add(At(2));
+    line.Start();
+    TTMainForm& form = line.form();
+    ASSERT_TRUE(line.Identify(2));
+    line.state().SetPollPeriodMs(100);
+    line.state().SetMonitorMode(true);
+    form.StartExchangeThread();
+    ASSERT_TRUE(line.WaitUntil([&] { return RequestsOf(line.sim(), 9).size() >= 2; }));
+
+    const auto start = std::chrono::steady_clock::now();
+    line.DestroyWindow();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    const std::size_t requests = line.sim().Requests().size();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(line.sim().Requests().size(), requests);
+}
+
+// The live value of a trim: command 1 each period, shown with its unit.
+TEST(ExchangeTest, TrimMeasurementShowsThePrimaryVariable) {
+    ProgramLine line;
+    line.Add(At(2));
+    line.Start();
+    TTMainForm& form = line.form();
+    ASSERT_TRUE(line.Identify(2));
+    line.state().SetPollPeriodMs(100);
+    line.state().SetTrimMeasureMode(true);
+
+    form.StartExchangeThread();
+    ASSERT_TRUE(line.WaitUntil([&] { return !form.TedaMeasurePV_Val->text().isEmpty(); }));
+    form.StopExchangeThread();
+    EXPECT_FALSE(line.state().ThreadRunning());
+    EXPECT_EQ(form.TedaMeasurePV_Val->text(), "1.25");
+    EXPECT_EQ(form.TlblDiapValueEngCode->text(), "кПа");
+    EXPECT_TRUE(RequestsOf(line.sim(), 9).empty());
+    EXPECT_EQ(line.boxes().Count(), 0u);
+}
+
+// No selected line: no run, not even on slot 0; a second start while a run
+// goes on is refused with its box.
+TEST(ExchangeTest, StartNeedsASelectedLineAndNoRunningThread) {
+    ProgramLine line;
+    line.Add(At(0));
+    line.Add(At(2));
+    line.Start();
+    TTMainForm& form = line.form();
+    ASSERT_TRUE(line.Identify(2));
+    line.state().SetMonitorMode(true);
+    line.state().SetPollPeriodMs(100);
+    const std::size_t before = line.sim().Requests().size();
+
+    form.TlbxDevicesList->setCurrentRow(-1);
+    form.StartExchangeThread();
+    EXPECT_FALSE(line.state().ThreadRunning());
+    EXPECT_EQ(line.state().ExchangeThread(), nullptr);
+    line.Pump(std::chrono::milliseconds(200));
+    EXPECT_EQ(line.sim().Requests().size(), before);
+
+    form.TlbxDevicesList->setCurrentRow(0);
+    form.StartExchangeThread();
+    EXPECT_TRUE(line.state().ThreadRunning());
+    form.StartExchangeThread();
+    ASSERT_EQ(line.boxes().Count(), 1u);
+    EXPECT_EQ(line.boxes().Last().text, "Измерения уже были запущены!");
+    EXPECT_EQ(line.boxes().Last().caption, "Измерение");
+    EXPECT_EQ(ScriptedMessageBoxes::Icon(line.boxes().Last()), MB_ICONERROR);
+    // While it runs, the guard refuses every action and every tab change.
+    EXPECT_FALSE(form.CheckExchangeIdle());
+    form.StopExchangeThread();
+    EXPECT_FALSE(line.state().ThreadRunning());
+    EXPECT_TRUE(form.CheckExchangeIdle());
+}
+
+} // namespace

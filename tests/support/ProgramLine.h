@@ -1,0 +1,154 @@
+// The program on a simulated HART line, for end-to-end tests of the main
+// window: a data folder of its own (ProgramDataFolder) holding the real libHART.so
+// and a HART.ini of short time-outs, simulated devices on a pseudo-terminal
+// offered as a port (OMBREL_EXTRA_PORTS) and selected in TcmbHARTPortName,
+// scripted message boxes, and the main window built on all that.
+//
+//     testsupport::ProgramLine line;            // or ProgramLine(1): one attempt
+//     line.Add(profile);                        // before or after Start()
+//     line.Start();                             // builds the window
+//     line.Identify(3);                         // command 0 at address 3, listed
+//     ... line.form() ... line.boxes() ... line.state().ExchangeBusy() ...
+//
+// Needs the test program linked with hartsim_lib and ombrel_app, and a
+// QApplication (tests/main/TestMain.cpp). The window is destroyed first at
+// the end, which stops and joins the exchange thread.
+#pragma once
+
+#include "EnvGuard.h"
+#include "HartLine.h"
+#include "ProgramDataFolder.h"
+
+#include "Ombrel_PRG.h"
+#include "ScriptedMessageBoxes.h"
+#include "TThreadExchange.h"
+#include "TextCodec.h"
+
+#include "hartsim/Simulator.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QListWidget>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+
+// The main window's private state, for the checks of the tests.
+class ProgramLineAccess {
+public:
+    explicit ProgramLineAccess(TTMainForm& form) : f(form) {}
+    CHARTDevice& Device(uint8_t slot) { return f.FDevices[slot]; }
+    int32_t ExchangeBusy() const { return f.FExchangeBusy; }
+    int32_t ThreadRunning() const { return f.FThreadRunning; }
+    int32_t ThreadFinished() const { return f.FThreadFinished; }
+    int32_t SearchMode() const { return f.FSearchMode; }
+    TObmenThread* ExchangeThread() const { return f.FExchangeThread; }
+    QTreeWidgetItem* MonitorListItem() const { return f.FMonitorListItem; }
+    QString MainCaption() const { return f.FMainCaption; }
+    void SetMonitorMode(bool on) { f.FMonitorMode = on ? 1 : 0; }
+    void SetTrimMeasureMode(bool on) { f.FTrimMeasureMode = on ? 1 : 0; }
+    void SetPollPeriodMs(int32_t ms) { f.FPollPeriodMs = ms; }
+    void SetExchangeBusy(bool on) { f.FExchangeBusy = on ? 1 : 0; }
+
+private:
+    TTMainForm& f;
+};
+
+namespace testsupport {
+
+class ProgramLine {
+public:
+    // countOfRepeat: the attempts of every exchange (1 for address walks,
+    // where every silent address costs one read time-out per attempt).
+    explicit ProgramLine(int countOfRepeat = 2) : data_(true, ShortTimeoutsIni(countOfRepeat)) {
+        env_.Set("OMBREL_EXTRA_PORTS", sim_.SlavePath().c_str());
+    }
+    ~ProgramLine() {
+        DestroyWindow();
+        QCoreApplication::processEvents();
+        DeviceTypeNames.clear();
+    }
+    ProgramLine(const ProgramLine&) = delete;
+    ProgramLine& operator=(const ProgramLine&) = delete;
+
+    // Builds the main window and selects the simulated line's port.
+    void Start() {
+        form_ = std::make_unique<TTMainForm>(QStringList{});
+        state_ = std::make_unique<ProgramLineAccess>(*form_);
+        SelectPort(QString::fromStdString(sim_.SlavePath()));
+    }
+
+    // Destroys the main window (as the program's exit does).
+    void DestroyWindow() {
+        state_.reset();
+        form_.reset();
+    }
+
+    // Selects the port by name, adding it to the box when it is not listed
+    // (a port that cannot be opened).
+    void SelectPort(const QString& name) {
+        QComboBox* ports = form_->TcmbHARTPortName;
+        int index = ports->findText(name);
+        if (index < 0) {
+            ports->addItem(name);
+            index = ports->count() - 1;
+        }
+        ports->setCurrentIndex(index);
+    }
+
+    std::size_t Add(const hartsim::DeviceProfile& profile) { return sim_.AddDevice(profile); }
+
+    // Identifies the device at the slot's polling address on the slot's
+    // object and reads its identity record (as a search and the selection of
+    // its line do), lists it and selects its line.
+    bool Identify(uint8_t slot) {
+        CHARTDevice& device = state_->Device(slot);
+        const std::string port = "\\\\.\\" + sim_.SlavePath();
+        const bool ok =
+            device.ConnectMEx(port.c_str(), slot, 1) != 0 && device.ReadUniqueIdentifier(slot) != 0;
+        device.Disconnect();
+        if (ok) {
+            form_->AddDeviceToList(slot);
+            form_->TlbxDevicesList->setCurrentRow(device.FListIndex);
+        }
+        return ok;
+    }
+
+    // Processes the window's events until pred holds or the time is up.
+    bool WaitUntil(const std::function<bool()>& pred,
+                   std::chrono::milliseconds timeout = std::chrono::seconds(30)) {
+        const auto end = std::chrono::steady_clock::now() + timeout;
+        while (!pred()) {
+            if (std::chrono::steady_clock::now() > end)
+                return false;
+            QCoreApplication::processEvents();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return true;
+    }
+
+    // Processes the window's events for a while.
+    void Pump(std::chrono::milliseconds time) {
+        WaitUntil([] { return false; }, time);
+    }
+
+    TTMainForm& form() { return *form_; }
+    ProgramLineAccess& state() { return *state_; }
+    ScriptedMessageBoxes& boxes() { return boxes_; }
+    hartsim::Simulator& sim() { return sim_; }
+    const std::string& port() const { return sim_.SlavePath(); }
+    const std::string& dataFolder() const { return data_.folder(); }
+
+private:
+    ProgramDataFolder data_;
+    EnvGuard env_;
+    hartsim::Simulator sim_;
+    ScriptedMessageBoxes boxes_;
+    std::unique_ptr<TTMainForm> form_;
+    std::unique_ptr<ProgramLineAccess> state_;
+};
+
+} // namespace testsupport
