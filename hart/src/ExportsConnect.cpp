@@ -72,10 +72,7 @@ HART_EXPORT int32_t HART_CALL ConnectMExFast(HHART handle, const char* portName,
 HART_EXPORT int32_t HART_CALL Disconnect(HHART handle) {
     return Guarded<int32_t>(0, [&]() -> int32_t {
         CHartProtocol* o = FindObject(handle);
-        if (!o)
-            return 0;
-        o->lastErrorCode = 0;
-        return o->ClosePort();
+        return o ? o->Disconnect() : 0;
     });
 }
 

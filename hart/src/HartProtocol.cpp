@@ -195,6 +195,7 @@ int CHartProtocol::Transact(const ByteArray& request, ByteArray& answer) {
 }
 
 int CHartProtocol::TransactWithRetry(const ByteArray& request, ByteArray& answer) {
+    std::lock_guard lock(portLock_);
     answer.Clear();
     if (!optionsRead)
         ReadOptions();
@@ -246,6 +247,11 @@ int CHartProtocol::Identify(uint8_t pollingAddress, ByteArray* addressFound) {
 }
 
 int CHartProtocol::ClosePort() {
+    std::lock_guard lock(portLock_);
+    return ClosePortLocked();
+}
+
+int CHartProtocol::ClosePortLocked() {
     if (!port.IsOpen())
         return 1;
     if (!port.Close()) {
@@ -255,9 +261,20 @@ int CHartProtocol::ClosePort() {
     return 1;
 }
 
-int CHartProtocol::OpenPort(const char* portName, int32_t rtsMode) {
+int CHartProtocol::Disconnect() {
+    std::unique_lock lock(portLock_, std::try_to_lock);
+    if (!lock.owns_lock()) {
+        port.Cancel();
+        return 1;
+    }
     lastErrorCode = 0;
-    ClosePort();
+    return ClosePortLocked();
+}
+
+int CHartProtocol::OpenPort(const char* portName, int32_t rtsMode) {
+    std::lock_guard lock(portLock_);
+    lastErrorCode = 0;
+    ClosePortLocked();
     if (!port.Open(portName ? portName : "", 1200, rtsMode)) {
         lastErrorCode = platform::GetLastSystemError();
         return 0;

@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 
 namespace hart {
 
@@ -57,6 +58,13 @@ public:
 
     // Closes the port as Disconnect does; 1, or 0 with the system's code.
     int ClosePort();
+    // Disconnect as another thread may call it: while this object's exchange
+    // runs on another thread, the port is not closed under it; its pending
+    // read or write is cancelled instead (it ends at once with an error, and
+    // every further one until the port is opened again), and the thread that
+    // runs the exchange closes the port itself. Otherwise as ClosePort, with
+    // the error code cleared first.
+    int Disconnect();
     // The open step of the connect family: closes first, then opens.
     int OpenPort(const char* portName, int32_t rtsMode);
 
@@ -82,6 +90,11 @@ public:
     ResponseMessageTable messageTable;
     char iniPath[kIniPathSize] = {};
     int32_t optionsRead = 0;
+
+private:
+    int ClosePortLocked();
+    // Held while the port is used or changed: an exchange, an open, a close.
+    std::mutex portLock_;
 };
 
 } // namespace hart

@@ -28,6 +28,8 @@ constexpr uint64_t kModemReadingWaitMs = 2000;
 constexpr uint32_t kModemReadingPollMs = 10;
 // The stop's wait: sleep, then process the window's events.
 constexpr uint32_t kStopWaitSliceMs = 100;
+// How long the stop waits before it cancels the exchange under way.
+constexpr uint64_t kStopWaitLimitMs = 5000;
 
 std::string PortPath(const QString& portName) {
     return "\\\\.\\" + ToCp1251(portName);
@@ -283,7 +285,9 @@ void TObmenThread::RunPolling() {
         if (Poll(slot, type)) {
             SyncShowSample();
         } else {
-            SyncReportError();
+            // A poll that the user's stop cut short is no device error.
+            if (!isInterruptionRequested())
+                SyncReportError();
             requestInterruption();
             FFailed = 1;
         }
@@ -347,13 +351,24 @@ void TTMainForm::StopExchangeThread() {
                 FThreadRunning = 0;
             return;
         }
-        // Wait for the run to end, serving its synchronised calls. There is
-        // no time limit and no forced end: the worker tests the request
-        // before each address and each poll, and the library's exit flag and
-        // read time-outs bound what it is doing now.
+        // Wait for the run to end, serving its synchronised calls. The worker
+        // tests the request before each address and each poll, and the
+        // library's exit flag and read time-outs bound what it is doing now.
+        // When a run that is not a search has not ended within 5 s, every
+        // device object is disconnected from here: the library then cancels
+        // the read or write under way (it never closes a port under another
+        // thread), and the worker ends by itself. No thread is ended by force.
+        const bool search = FSearchMode != 0;
+        const uint64_t start = platform::MonotonicMs();
+        bool cancelled = false;
         do {
             platform::SleepMs(kStopWaitSliceMs);
             QCoreApplication::processEvents();
+            if (!search && !cancelled && platform::MonotonicMs() - start >= kStopWaitLimitMs) {
+                for (CHARTDevice& device : FDevices)
+                    device.Disconnect();
+                cancelled = true;
+            }
         } while (!thread->isFinished());
         FExchangeThread = nullptr;
         if (FThreadObject == thread) {

@@ -6,6 +6,9 @@
 
 #include <dlfcn.h>
 
+#include <chrono>
+#include <thread>
+
 using testsupport::HartLine;
 using testsupport::ShortTimeoutsIni;
 using testsupport::WriteFile;
@@ -192,4 +195,42 @@ TEST(Settings, ReloadOnOneObjectReachesEveryObject) {
     EXPECT_EQ(Command(line.handle(), request, sizeof request, nullptr, 0, nullptr), 0);
     EXPECT_EQ(line.sim().Requests().size(), 3u);
     Delete_HART(other);
+}
+
+// The stop procedure's last resort: a disconnect from another thread while an
+// exchange runs cancels the exchange's pending read instead of closing the
+// port under it; the thread that runs the exchange closes the port itself.
+TEST(Identity, DisconnectFromAnotherThreadCancelsTheRunningExchange) {
+    // Read time-outs of 5 s: without the cancel the exchange would last that long.
+    std::string ini = ShortTimeoutsIni(1);
+    ini.replace(ini.find("ReadTotalTimeoutConstant=160"), 28, "ReadTotalTimeoutConstant=4960");
+    HartLine line(ini);
+    std::size_t dev = line.Add(Profile(0));
+    ASSERT_TRUE(line.Connect(0));
+    hartsim::Fault late;
+    late.delay = std::chrono::milliseconds(1500);
+    line.sim().AddFault(dev, late);
+
+    HHART h = line.handle();
+    std::thread stopper([h] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        setExitTransmit(h, 1);
+        EXPECT_EQ(Disconnect(h), 1);
+    });
+    const auto start = std::chrono::steady_clock::now();
+    const uint8_t request[] = {0x82, 0xA3, 0x30, 1, 2, 3, 1, 0};
+    EXPECT_EQ(Command(h, request, sizeof request, nullptr, 0, nullptr), 0);
+    const auto took = std::chrono::steady_clock::now() - start;
+    stopper.join();
+    EXPECT_LT(took, std::chrono::milliseconds(1000));
+    EXPECT_NE(line.Error(), 0u);
+    // The port stays open for its owner, which closes it.
+    EXPECT_EQ(IsConnected(h), 1);
+    EXPECT_EQ(Disconnect(h), 1);
+    EXPECT_EQ(IsConnected(h), 0);
+    // A new connect clears the cancel (once the late answer has gone by).
+    setExitTransmit(h, 0);
+    line.sim().ClearFaults(dev);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1800) - took);
+    EXPECT_TRUE(line.Connect(0));
 }

@@ -489,3 +489,41 @@ TEST(ExchangeTest, StartNeedsASelectedLineAndNoRunningThread) {
 }
 
 } // namespace
+
+// The stop's last resort: a poll that is still waiting for a late answer 5 s
+// after the stop was asked for has its read cancelled through a disconnect
+// of every device object; the worker then ends by itself, without a box.
+TEST(ExchangeTest, StopCancelsAPollThatDoesNotEnd) {
+    ProgramLine line(1);
+    const std::size_t dev = line.Add(At(2));
+    line.Start();
+    TTMainForm& form = line.form();
+    ASSERT_TRUE(line.Identify(2));
+    // Reads that wait 20 s, and an answer that comes after 15 s.
+    std::string ini = testsupport::ShortTimeoutsIni(1);
+    ini.replace(ini.find("ReadTotalTimeoutConstant=160"), 28, "ReadTotalTimeoutConstant=19960");
+    testsupport::WriteFile(line.dataFolder() + "HART.ini", ini);
+    hartsim::Fault late;
+    late.command = 9;
+    late.delay = std::chrono::milliseconds(15000);
+    line.sim().AddFault(dev, late);
+    line.state().SetPollPeriodMs(100);
+    line.state().SetMonitorMode(true);
+
+    form.StartExchangeThread();
+    ASSERT_TRUE(line.WaitUntil([&] { return !RequestsOf(line.sim(), 9).empty(); }));
+    const auto start = std::chrono::steady_clock::now();
+    form.StopExchangeThread();
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(took, std::chrono::milliseconds(4900));
+    EXPECT_LT(took, std::chrono::milliseconds(9000));
+    EXPECT_FALSE(line.state().ThreadRunning());
+    EXPECT_EQ(line.state().ExchangeThread(), nullptr);
+    EXPECT_EQ(line.boxes().Count(), 0u);
+    // The worker closed its port: the device can be talked to again.
+    line.sim().Stop();
+    line.sim().ClearFaults(dev);
+    line.sim().Start();
+    testsupport::WriteFile(line.dataFolder() + "HART.ini", testsupport::ShortTimeoutsIni(1));
+    EXPECT_TRUE(line.Identify(2));
+}
