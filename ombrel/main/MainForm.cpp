@@ -241,7 +241,7 @@ void TTMainForm::BuildConnectionPage() {
     // Left: the device list, the port and the search.
     auto* left = new QVBoxLayout;
     page->addLayout(left, 1);
-    TlbxDevicesList = Named(new QListWidget, "TlbxDevicesList");
+    TlbxDevicesList = Named(new TListBox, "TlbxDevicesList");
     left->addWidget(TlbxDevicesList, 1);
     auto* portRow = new QHBoxLayout;
     portRow->addWidget(new QLabel("Порт:"));
@@ -395,7 +395,8 @@ void TTMainForm::ConnectHandlers() {
     connect(TcmbHARTPortName, &QComboBox::activated, this, &TTMainForm::TcmbHARTPortNameChange);
     connect(TsbSearchDevices, &QPushButton::clicked, this, &TTMainForm::TsbSearchDevicesClick);
     connect(TsbStopSearch, &QPushButton::clicked, this, &TTMainForm::TsbStopSearchClick);
-    connect(TlbxDevicesList, &QListWidget::itemClicked, this, &TTMainForm::TlbxDevicesListClick);
+    // A click on a line, or a key that moves the selection.
+    connect(TlbxDevicesList, &TListBox::Click, this, &TTMainForm::TlbxDevicesListClick);
     connect(TsbPollingAddressWrite, &QPushButton::clicked, this,
             &TTMainForm::TsbPollingAddressWriteClick);
     connect(TsbWriteVisualSearch, &QPushButton::clicked, this,

@@ -76,15 +76,7 @@ void TTMainForm::InitSensorCoefficientsPage() {}
 // the eleventh unit list, so it runs after LoadSettings.
 void TTMainForm::InitCalibrationDataPage() {}
 
-// ------------------------------------------------------ device identity
-
-// Empties the identity labels of the connection and information tabs.
-void TTMainForm::ClearDeviceIdentity() {}
-
 // ---------------------------------------------------------- device actions
-
-// Identifies the device of the selected line and shows its identity.
-void TTMainForm::TlbxDevicesListClick() {}
 
 // Writes the polling address of the spin box into the selected device.
 void TTMainForm::TsbPollingAddressWriteClick() {}

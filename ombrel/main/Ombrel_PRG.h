@@ -16,6 +16,7 @@
 //   MainFormAdditionalStatus.cpp  the additional-status window's display
 //   MainFormModelLayout.cpp     tabs, groups, menu items and lamps per device
 //   MainFormSensorCodes.cpp     the sensor code table of the selected device
+//   MainFormSelection.cpp       the selection of a device and its identity
 //   pages/*/MainForm*Page.cpp  the controls of the device pages
 // New concerns go into new files.
 #pragma once
@@ -167,7 +168,7 @@ public:
     QTimer* TTimerFieldDeviceStatusDescription = nullptr;
 
     // --------------------------------------------------- connection tab
-    QListWidget* TlbxDevicesList = nullptr;
+    TListBox* TlbxDevicesList = nullptr;
     QComboBox* TcmbHARTPortName = nullptr;
     QPushButton* TsbSearchDevices = nullptr;
     QPushButton* TsbStopSearch = nullptr;
@@ -220,6 +221,9 @@ public:
     QComboBox* TcmbxSchemeConnectType = nullptr;
     QComboBox* TcmbxHCXType = nullptr;
     QComboBox* TcmbxSensorType = nullptr;
+    // The measurement profile of the two-relay device.
+    QLabel* TlblProfile = nullptr;
+    QComboBox* TcmbxProfile = nullptr;
     QGroupBox* TgrbxPolarityCameras = nullptr;
     QGroupBox* TgrbxPeakDetector = nullptr;
     QLineEdit* TedaPressureSensorDown = nullptr;
@@ -295,6 +299,11 @@ public:
 
     // ---------------------------------------------- unified-signal tab
     QGroupBox* TgrbxOutputVoltage = nullptr;
+
+    // --------------------------------------------- calibration-data tab
+    // Group "Версия ПО": the software revision and the firmware version.
+    QLabel* TLblHARTversionSoftValue = nullptr;
+    QLabel* TLblMetrologyVersionSoftValue = nullptr;
 
     // ------------------------------------------------- number helpers
     // The display text of a value ('.' as decimal separator).
@@ -374,6 +383,10 @@ public:
     void UnlockConnectionControls();
     void ResetDeviceSlots();
     void ResetFieldDeviceStatusLamps();
+    // The identity of the slot's device in the labels of the connection and
+    // information tabs, and the sensor table it brings. deviceType: the type
+    // the library holds; firmwareVersion: command 195's word (0xF962 only).
+    void ShowDeviceIdentity(uint8_t slot, int deviceType, uint16_t firmwareVersion);
     // Empties the identity labels (the device selection's).
     void ClearDeviceIdentity();
 

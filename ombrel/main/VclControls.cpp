@@ -1,5 +1,6 @@
 #include "VclControls.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -102,4 +103,15 @@ void TStatusBar::mouseMoveEvent(QMouseEvent* event) {
     QPoint pos = event->position().toPoint();
     emit mouseMoved(pos.x(), pos.y());
     QStatusBar::mouseMoveEvent(event);
+}
+
+TListBox::TListBox(QWidget* parent) : QListWidget(parent) {
+    connect(this, &QListWidget::itemClicked, this, &TListBox::Click);
+}
+
+void TListBox::keyPressEvent(QKeyEvent* event) {
+    const int before = currentRow();
+    QListWidget::keyPressEvent(event);
+    if (currentRow() != before && currentRow() >= 0)
+        emit Click();
 }

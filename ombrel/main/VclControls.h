@@ -1,9 +1,11 @@
 // Small widgets that stand in for controls of the original form library
 // where Qt has no direct counterpart: the shape (lamps and connector lines)
-// and the status bar with fixed-width panels on which other controls sit.
+// the status bar with fixed-width panels on which other controls sit, and the
+// list box whose click is the user's choice of a line.
 #pragma once
 
 #include <QColor>
+#include <QListWidget>
 #include <QStatusBar>
 #include <QString>
 #include <QWidget>
@@ -74,4 +76,19 @@ private:
     std::vector<int> widths_;
     std::vector<QString> texts_;
     std::vector<Qt::Alignment> alignments_;
+};
+
+// A list box that reports the user's choice of a line as Click: a mouse click
+// on a line (also on the line already selected), or a key that moves the
+// selection to another line. A selection that the program sets gives none.
+class TListBox : public QListWidget {
+    Q_OBJECT
+public:
+    explicit TListBox(QWidget* parent = nullptr);
+
+signals:
+    void Click();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 };

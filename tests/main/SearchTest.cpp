@@ -82,10 +82,12 @@ TEST(SearchTest, WalkListsTheDevicesAtOneAndFive) {
     ExpectIdleControls(form);
     EXPECT_TRUE(form.TMainFormStatusBar->panelText(3).isEmpty());
 
-    // Every polling address was tried once, in order.
+    // Every polling address was tried once, in order; then the selection of
+    // the first line identified its device again.
     std::vector<int> expected(64);
     for (int i = 0; i < 64; ++i)
         expected[i] = i;
+    expected.push_back(1);
     EXPECT_EQ(IdentifiedAddresses(line.sim()), expected);
 }
 
@@ -98,7 +100,8 @@ TEST(SearchTest, DeviceAtAddressZeroEndsTheWalk) {
     form.TsbSearchDevicesClick();
     ASSERT_TRUE(line.WaitUntil([&] { return SearchEnded(line); }));
     EXPECT_EQ(Lines(form), QStringList({"00 - Тип (0xE0CA)"}));
-    EXPECT_EQ(IdentifiedAddresses(line.sim()), std::vector<int>({0}));
+    // The walk's command 0, then the selection's.
+    EXPECT_EQ(IdentifiedAddresses(line.sim()), std::vector<int>({0, 0}));
     EXPECT_EQ(form.TlbxDevicesList->currentRow(), 0);
     EXPECT_EQ(line.boxes().Count(), 0u);
     ExpectIdleControls(form);
@@ -193,10 +196,15 @@ TEST(SearchTest, BroadcastSearchListsTheActivatedDeviceAsSlotZero) {
     form.TsbSearchDevicesClick();
     SetMessageBoxPresenter(scripted);
 
-    ASSERT_EQ(line.boxes().Count(), 1u);
-    EXPECT_EQ(line.boxes().Last().text, "Команда не поддерживается.");
-    EXPECT_EQ(line.boxes().Last().caption, "Внимание! Ошибка в команде 7.");
-    EXPECT_EQ(busyAtBox, std::vector<int32_t>({1}));
+    // The search's box, then the selection's: the selection identifies slot 0
+    // at polling address 0, where the device activated by hand (at 3) does
+    // not answer.
+    ASSERT_EQ(line.boxes().Count(), 2u);
+    const MessageBoxRequest& found = line.boxes().Shown()[0];
+    EXPECT_EQ(found.text, "Команда не поддерживается.");
+    EXPECT_EQ(found.caption, "Внимание! Ошибка в команде 7.");
+    EXPECT_EQ(line.boxes().Last().text, "Ошибка чтения из порта.");
+    EXPECT_EQ(busyAtBox, std::vector<int32_t>({1, 1}));
     EXPECT_EQ(line.state().ExchangeBusy(), 0);
 
     EXPECT_EQ(Lines(form), QStringList({"00 - Тип (0xE19B)"}));
@@ -204,11 +212,12 @@ TEST(SearchTest, BroadcastSearchListsTheActivatedDeviceAsSlotZero) {
     EXPECT_EQ(form.TlbxDevicesList->currentRow(), 0);
     EXPECT_FALSE(line.state().SearchMode());
     ExpectIdleControls(form);
-    // Commands 73 and 7, no walk.
+    // Commands 73 and 7, no walk; then the selection's command 0.
     std::vector<int> commands;
     for (const hartsim::LoggedRequest& r : line.sim().Requests())
         commands.push_back(r.number);
-    EXPECT_EQ(commands, std::vector<int>({73, 7}));
+    EXPECT_EQ(commands, std::vector<int>({73, 7, 0, 0}));
+    EXPECT_EQ(IdentifiedAddresses(line.sim()), std::vector<int>({0, 0}));
 }
 
 TEST(SearchTest, BroadcastSearchWithoutAnActivatedDeviceFindsNothing) {

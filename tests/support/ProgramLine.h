@@ -48,6 +48,10 @@ public:
     TObmenThread* ExchangeThread() const { return f.FExchangeThread; }
     QTreeWidgetItem* MonitorListItem() const { return f.FMonitorListItem; }
     QString MainCaption() const { return f.FMainCaption; }
+    bool VoltageOutput() const { return f.FVoltageOutput; }
+    void SetVoltageOutput(bool on) { f.FVoltageOutput = on; }
+    int32_t ColdStartLit() const { return f.FColdStartLit; }
+    uint64_t ColdStartTime() const { return f.FColdStartTime; }
     void SetMonitorMode(bool on) { f.FMonitorMode = on ? 1 : 0; }
     void SetTrimMeasureMode(bool on) { f.FTrimMeasureMode = on ? 1 : 0; }
     void SetPollPeriodMs(int32_t ms) { f.FPollPeriodMs = ms; }

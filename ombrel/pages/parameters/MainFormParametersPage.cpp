@@ -42,6 +42,9 @@ void TTMainForm::BuildParametersPage() {
     TcmbxVarSlot1 = Combo("TcmbxVarSlot1");
     TcmbxVarSlot2 = Combo("TcmbxVarSlot2");
     TcmbxVarSlot3 = Combo("TcmbxVarSlot3");
+    TlblProfile = Named(new QLabel("Профиль:"), "TlblProfile");
+    TcmbxProfile = Combo("TcmbxProfile");
+    mainRows->addRow(TlblProfile, TcmbxProfile);
     mainRows->addRow(TcmbxPV_transfer_func);
     mainRows->addRow(TcmbxVarSlot0);
     mainRows->addRow(TcmbxVarSlot1);
