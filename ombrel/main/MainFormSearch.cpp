@@ -68,10 +68,14 @@ void TTMainForm::TsbSearchDevicesClick() {
     if (device.FindDevice()) {
         uint8_t pollingAddress = 0;
         uint8_t loopCurrentMode = 0;
-        device.C7_ReadLoopConfiguration(&pollingAddress, &loopCurrentMode);
+        const bool addressRead =
+            device.C7_ReadLoopConfiguration(&pollingAddress, &loopCurrentMode) != 0;
         if (CheckCommandResult(0, false)) {
-            AddDeviceToList(0);
-            device.FFound = 1;
+            // The device is listed at its own polling address, where the
+            // selection's command 0 reaches it; slot 0 when it did not say.
+            const uint8_t slot = addressRead && pollingAddress < kSlots ? pollingAddress : 0;
+            AddDeviceToList(slot, static_cast<int>(device.GetDevID()));
+            FDevices[slot].FFound = 1;
             found = true;
         }
     }
@@ -104,12 +108,13 @@ void TTMainForm::TsbStopSearchClick() {
     QCoreApplication::processEvents();
 }
 
-void TTMainForm::AddDeviceToList(uint8_t slot) {
+void TTMainForm::AddDeviceToList(uint8_t slot, int deviceType) {
     if (slot >= kSlots)
         return;
     CHARTDevice& device = FDevices[slot];
-    const std::string line =
-        ZeroPadded(slot, 2) + " - " + DeviceTypeName(static_cast<int>(device.GetDevID()));
+    if (deviceType < 0)
+        deviceType = static_cast<int>(device.GetDevID());
+    const std::string line = ZeroPadded(slot, 2) + " - " + DeviceTypeName(deviceType);
     TlbxDevicesList->addItem(FromCp1251(line));
     device.FListIndex = static_cast<uint8_t>(TlbxDevicesList->count() - 1);
 }

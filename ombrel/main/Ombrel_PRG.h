@@ -378,7 +378,9 @@ public:
     // ------------------------------------- exchange thread and search
     void StartExchangeThread();
     void StopExchangeThread();
-    void AddDeviceToList(uint8_t slot);
+    // deviceType: the type to name when the slot's own object has not
+    // identified the device (the broadcast search); -1: the slot's.
+    void AddDeviceToList(uint8_t slot, int deviceType = -1);
     void LockConnectionControls();
     void UnlockConnectionControls();
     void ResetDeviceSlots();

@@ -173,7 +173,8 @@ TEST(SearchTest, AnsweredNoKeepsTheList) {
 }
 
 // The broadcast search holds the port like every device action: a box shown
-// in its middle sees the busy flag set; afterwards it is clear.
+// in its middle sees the busy flag set; afterwards it is clear. A device that
+// does not report its polling address (command 7) is listed as slot 0.
 TEST(SearchTest, BroadcastSearchListsTheActivatedDeviceAsSlotZero) {
     ProgramLine line;
     const std::size_t armed = line.Add(At(3, 0xE19B));
@@ -218,6 +219,28 @@ TEST(SearchTest, BroadcastSearchListsTheActivatedDeviceAsSlotZero) {
         commands.push_back(r.number);
     EXPECT_EQ(commands, std::vector<int>({73, 7, 0, 0}));
     EXPECT_EQ(IdentifiedAddresses(line.sim()), std::vector<int>({0, 0}));
+}
+
+// A device that reports its polling address is listed at it, and the
+// selection identifies it there.
+TEST(SearchTest, BroadcastSearchListsTheActivatedDeviceAtItsPollingAddress) {
+    ProgramLine line;
+    const std::size_t armed = line.Add(At(3, 0xE19B));
+    line.Add(At(4));
+    line.sim().WithDevice(armed, [](hartsim::Device& d) { d.common.findArmed = true; });
+    line.Start();
+    TTMainForm& form = line.form();
+    form.BroadcastCheckBox->setChecked(true);
+    form.TsbSearchDevicesClick();
+
+    EXPECT_EQ(line.boxes().Count(), 0u);
+    EXPECT_EQ(Lines(form), QStringList({"03 - Тип (0xE19B)"}));
+    EXPECT_EQ(line.state().Device(3).FListIndex, 0);
+    EXPECT_EQ(line.state().Device(3).FFound, 1);
+    EXPECT_EQ(line.state().Device(0).FFound, 0);
+    EXPECT_EQ(IdentifiedAddresses(line.sim()), std::vector<int>({3}));
+    EXPECT_EQ(line.state().ExchangeBusy(), 0);
+    EXPECT_FALSE(line.state().SearchMode());
 }
 
 TEST(SearchTest, BroadcastSearchWithoutAnActivatedDeviceFindsNothing) {
