@@ -406,6 +406,7 @@ void TTMainForm::ConnectHandlers() {
     connect(TsbDeviceInformationWrite, &QPushButton::clicked, this,
             &TTMainForm::TsbDeviceInformationWriteClick);
     InstallTabChangeVeto();
+    WireDeviceInformationPage();
 
     // Events that Qt gives no signal for: the serial labels' double click
     // and the information tab's showing.

@@ -76,32 +76,6 @@ void TTMainForm::InitSensorCoefficientsPage() {}
 // the eleventh unit list, so it runs after LoadSettings.
 void TTMainForm::InitCalibrationDataPage() {}
 
-// ---------------------------------------------------------- device actions
-
-// Writes the polling address of the spin box into the selected device.
-void TTMainForm::TsbPollingAddressWriteClick() {}
-
-// Sends the visual-search command chosen in its box.
-void TTMainForm::TsbWriteVisualSearchClick() {}
-
-// Resets the selected device.
-void TTMainForm::TMainMenuPerformDeviceResetClick() {}
-
-// Resets the selected device's configuration-changed flag.
-void TTMainForm::TMainMenuResetConfigurationChangedFlagClick() {}
-
-// In service mode: opens the serial-number dialog for the selected device.
-void TTMainForm::TlblDevInfoSerialNumberValueDblClick() {}
-
-// Reads the information page when it is shown and automatic reading is on.
-void TTMainForm::TtbshtDeviceInformantionShow() {}
-
-// Reads tag, descriptor, date, message, preambles and long tag.
-void TTMainForm::TsbDeviceInformationReadClick() {}
-
-// Writes what changed on the information page and reads it again.
-void TTMainForm::TsbDeviceInformationWriteClick() {}
-
 // ------------------------------------------ page procedures reset at start
 
 // Cancels the two-point sensor trim.

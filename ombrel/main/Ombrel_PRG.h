@@ -17,6 +17,10 @@
 //   MainFormModelLayout.cpp     tabs, groups, menu items and lamps per device
 //   MainFormSensorCodes.cpp     the sensor code table of the selected device
 //   MainFormSelection.cpp       the selection of a device and its identity
+//   MainFormDeviceInfo.cpp      the device-information page
+//   MainFormServiceCommands.cpp address write, device reset, flag reset,
+//                               visual search
+//   MainFormSerialNo.cpp        serial-number writing
 //   pages/*/MainForm*Page.cpp  the controls of the device pages
 // New concerns go into new files.
 #pragma once
@@ -392,6 +396,24 @@ public:
     // Empties the identity labels (the device selection's).
     void ClearDeviceIdentity();
 
+    // ------------------------------------- device-information page
+    // The six editing controls disabled and grey, both buttons disabled.
+    void LockDeviceInformationPage();
+    // The controls enabled again; the rows and the write button as the
+    // selected device's type allows.
+    void UnlockDeviceInformationPage();
+    // The texts emptied, the date today.
+    void ClearDeviceInformationPage();
+    void EnableDeviceInformationButtons(bool enabled);
+    // The key handler of the preamble field: digits and backspace; any other
+    // character becomes null (dropped).
+    void TedaDevCountPreamblesKeyPress(QChar& key);
+
+    // ------------------------------------------ serial-number writing
+    // Command 124 with FSerialNoStart, then the device identified anew and
+    // the serial labels rewritten. True when command 124 succeeded.
+    bool WriteSerialNo();
+
     // ------------- status lamps, additional status, layout, sensor codes
     // The status byte of the slot's last answer on the eight lamps.
     void ShowFieldDeviceStatus(uint8_t slot);
@@ -502,6 +524,11 @@ private:
     void InstallTabChangeVeto();
     // Ends and frees the exchange thread object before the window goes.
     void FinishExchangeThread();
+    // The device-information page: its key filter and upper-case fields,
+    // its six editing controls, and the visibility of a field's row.
+    void WireDeviceInformationPage();
+    QList<QWidget*> DeviceInformationEditors() const;
+    void SetDeviceInformationRowVisible(QWidget* field, bool visible);
 
     void FillValueCombos();
     void ListSerialPorts();

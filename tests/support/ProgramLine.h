@@ -56,6 +56,9 @@ public:
     void SetTrimMeasureMode(bool on) { f.FTrimMeasureMode = on ? 1 : 0; }
     void SetPollPeriodMs(int32_t ms) { f.FPollPeriodMs = ms; }
     void SetExchangeBusy(bool on) { f.FExchangeBusy = on ? 1 : 0; }
+    void SetAutoReadDeviceParametres(bool on) { f.FAutoReadDeviceParametres = on ? 1 : 0; }
+    int32_t& SerialNoStart() { return f.FSerialNoStart; }
+    int32_t& SerialNoAuto() { return f.FSerialNoAuto; }
 
 private:
     TTMainForm& f;
@@ -78,9 +81,10 @@ public:
     ProgramLine(const ProgramLine&) = delete;
     ProgramLine& operator=(const ProgramLine&) = delete;
 
-    // Builds the main window and selects the simulated line's port.
-    void Start() {
-        form_ = std::make_unique<TTMainForm>(QStringList{});
+    // Builds the main window (with the command-line arguments given) and
+    // selects the simulated line's port.
+    void Start(const QStringList& arguments = {}) {
+        form_ = std::make_unique<TTMainForm>(arguments);
         state_ = std::make_unique<ProgramLineAccess>(*form_);
         SelectPort(QString::fromStdString(sim_.SlavePath()));
     }
@@ -107,7 +111,7 @@ public:
 
     // Identifies the device at the slot's polling address on the slot's
     // object and reads its identity record (as a search and the selection of
-    // its line do), lists it and selects its line.
+    // its line do), lists it as found and selects its line.
     bool Identify(uint8_t slot) {
         CHARTDevice& device = state_->Device(slot);
         const std::string port = "\\\\.\\" + sim_.SlavePath();
@@ -115,6 +119,7 @@ public:
             device.ConnectMEx(port.c_str(), slot, 1) != 0 && device.ReadUniqueIdentifier(slot) != 0;
         device.Disconnect();
         if (ok) {
+            device.FFound = 1;
             form_->AddDeviceToList(slot);
             form_->TlbxDevicesList->setCurrentRow(device.FListIndex);
         }

@@ -1,0 +1,137 @@
+#include "DeviceInfoWrite.h"
+
+#include "DevicePredicates.h"
+#include "PackedAscii.h"
+
+#include <cstring>
+#include <optional>
+
+namespace ombrel {
+
+namespace {
+
+std::string Unpacked(const uint8_t* bytes, uint8_t count) {
+    return UnpackAsciiText(BytesToText(bytes, count));
+}
+
+// The typed preamble count: one or more decimal digits (the field takes
+// two); anything else is no number.
+std::optional<int> PreambleNumber(const std::string& text) {
+    if (text.empty() || text.size() > 3)
+        return std::nullopt;
+    int value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
+} // namespace
+
+bool HasPreambleAndLongTagRows(uint8_t universalRevision, uint32_t deviceType) {
+    return universalRevision >= 6 || (universalRevision == 5 && deviceType == kTypeE330);
+}
+
+std::string TagText(const S_TagDescriptorDate& record) {
+    return Unpacked(record.tag, sizeof record.tag);
+}
+
+std::string DescriptorText(const S_TagDescriptorDate& record) {
+    return Unpacked(record.descriptor, sizeof record.descriptor);
+}
+
+std::string MessageText(const S_Message& record) {
+    return Unpacked(record.message, sizeof record.message);
+}
+
+std::string LongTagText(const S_LongTag& record) {
+    const auto* begin = reinterpret_cast<const char*>(record.longTag);
+    return std::string(begin, strnlen(begin, sizeof record.longTag));
+}
+
+DeviceInfoWritePlan PlanDeviceInfoWrite(const DeviceInfoPageValues& page,
+                                        const DeviceInfoBuffers& last,
+                                        const DeviceInfoIdentity& identity) {
+    DeviceInfoWritePlan plan;
+    plan.buffers = last;
+    if (identity.deviceType == kTypeF962)
+        return plan;
+    const bool extendedRows =
+        HasPreambleAndLongTagRows(identity.universalRevision, identity.deviceType);
+    DeviceInfoBuffers& next = plan.buffers;
+    std::vector<uint8_t> commands;
+
+    // 59: the preamble count.
+    if (extendedRows) {
+        const std::optional<int> n = PreambleNumber(page.preambles);
+        if (!n) {
+            plan.refused.push_back(DeviceInfoField::Preambles);
+        } else if (*n != last.responsePreambles) {
+            if (*n < kMinResponsePreambles || *n > kMaxResponsePreambles) {
+                plan.refused.push_back(DeviceInfoField::Preambles);
+            } else {
+                next.responsePreambles = static_cast<uint8_t>(*n);
+                commands.push_back(59);
+            }
+        }
+    }
+
+    // 22: the long tag, compared exactly.
+    if (extendedRows) {
+        if (!IsLongTagText(page.longTag)) {
+            plan.refused.push_back(DeviceInfoField::LongTag);
+        } else if (page.longTag != LongTagText(last.longTag)) {
+            TextToField(page.longTag, next.longTag.longTag, sizeof next.longTag.longTag);
+            commands.push_back(22);
+        }
+    }
+
+    // 17: the message.
+    if (!IsPackedAsciiText(page.message)) {
+        plan.refused.push_back(DeviceInfoField::Message);
+    } else if (page.message != MessageText(last.message)) {
+        PackTextIntoField(page.message, next.message.message, sizeof next.message.message);
+        commands.push_back(17);
+    }
+
+    // 18: tag, descriptor and date in one command.
+    const bool tagValid = IsPackedAsciiText(page.tag);
+    const bool descriptorValid = IsPackedAsciiText(page.descriptor);
+    if (!tagValid)
+        plan.refused.push_back(DeviceInfoField::Tag);
+    if (!descriptorValid)
+        plan.refused.push_back(DeviceInfoField::Descriptor);
+    if (tagValid && descriptorValid) {
+        S_TagDescriptorDate& record = next.tagDescriptorDate;
+        if (page.tag != TagText(last.tagDescriptorDate)) {
+            PackTextIntoField(page.tag, record.tag, sizeof record.tag);
+            plan.tagChanged = true;
+        }
+        if (page.descriptor != DescriptorText(last.tagDescriptorDate)) {
+            PackTextIntoField(page.descriptor, record.descriptor, sizeof record.descriptor);
+            plan.descriptorChanged = true;
+        }
+        const uint8_t date[3] = {static_cast<uint8_t>(page.day), static_cast<uint8_t>(page.month),
+                                 static_cast<uint8_t>(page.year - 1900)};
+        if (std::memcmp(date, last.tagDescriptorDate.date, sizeof date) != 0) {
+            std::memcpy(record.date, date, sizeof date);
+            plan.dateChanged = true;
+        }
+        if (plan.tagChanged || plan.descriptorChanged || plan.dateChanged)
+            commands.push_back(18);
+    }
+
+    if (!plan.refused.empty()) {
+        // Nothing goes out when a field is refused.
+        DeviceInfoWritePlan refusedPlan;
+        refusedPlan.refused = std::move(plan.refused);
+        refusedPlan.buffers = last;
+        return refusedPlan;
+    }
+    plan.commands = std::move(commands);
+    return plan;
+}
+
+} // namespace ombrel

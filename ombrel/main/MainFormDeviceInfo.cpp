@@ -1,0 +1,368 @@
+// TTMainForm: the device-information page: the read and the write of tag,
+// descriptor, date, message, the number of response preambles and the long
+// tag of the selected device, and the page's own controls.
+//
+// The write sends only what differs from the device object's buffers of the
+// last read (DeviceInfoWrite.h plans it), in the order 59, 22, 17, 18, and
+// reads the page again when it wrote something.
+#include "Ombrel_PRG.h"
+
+#include "DeviceAction.h"
+#include "DeviceInfoWrite.h"
+#include "TextCodec.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QLocale>
+#include <QPalette>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
+#include <QValidator>
+
+#include <clocale>
+#include <cstring>
+
+namespace {
+
+constexpr uint8_t kSlots = 64;
+
+const char* const kWriteStatus = "Запись параметров";
+
+void UseDecimalPoint() {
+    QLocale::setDefault(QLocale::c());
+    std::setlocale(LC_NUMERIC, "C");
+}
+
+void SetControlColor(QWidget* control, const QColor& color) {
+    QPalette palette = control->palette();
+    palette.setColor(QPalette::Base, color);
+    palette.setColor(QPalette::Button, color);
+    control->setPalette(palette);
+}
+
+// An edit's text in code page 1251. A character the code page cannot hold
+// becomes DEL (0x7F), which every character check of the page refuses, so
+// it is reported instead of being written as '?'.
+std::string FieldText(const QString& text) {
+    std::string out;
+    for (char32_t c : text.toUcs4()) {
+        const QString one = QString::fromUcs4(&c, 1);
+        const std::string bytes = ToCp1251(one);
+        out += bytes.size() == 1 && FromCp1251(bytes) == one ? bytes[0] : '\x7F';
+    }
+    return out;
+}
+
+// Turns the letters typed into a tag, descriptor or message field to upper
+// case, as the field shows and packs them.
+class UpperCaseValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int&) const override {
+        input = input.toUpper();
+        return Acceptable;
+    }
+};
+
+// The preamble field: only what its key handler admits is typed; a pasted
+// text must be digits too.
+class PreambleKeys : public QObject {
+public:
+    PreambleKeys(TTMainForm* form, QLineEdit* edit) : QObject(edit), form_(form) {
+        edit->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->text().size() != 1 || (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+            return false;
+        QChar typed = key->text().at(0);
+        // Keys that type nothing (Delete, Enter, Escape) edit as usual.
+        if (!typed.isPrint() && typed != QChar(8))
+            return false;
+        form_->TedaDevCountPreamblesKeyPress(typed);
+        return typed.isNull();
+    }
+
+private:
+    TTMainForm* form_;
+};
+
+QString InvalidCharactersText(const char* fieldName) {
+    return QString("В поле ввода \"%1\" введены недопустимые символы.\n"
+                   "Более подробно смотри руководство оператора.")
+        .arg(QString::fromUtf8(fieldName));
+}
+
+} // namespace
+
+// ------------------------------------------------------------ controls
+
+void TTMainForm::WireDeviceInformationPage() {
+    for (QLineEdit* edit : {TedaDevTag, TedaDevDescription, TedaDevNote})
+        edit->setValidator(new UpperCaseValidator(edit));
+    new PreambleKeys(this, TedaDevCountPreambles);
+    TedaDevCountPreambles->setValidator(
+        new QRegularExpressionValidator(QRegularExpression("[0-9]*"), TedaDevCountPreambles));
+}
+
+void TTMainForm::TedaDevCountPreamblesKeyPress(QChar& key) {
+    if (!(key >= QChar('0') && key <= QChar('9')) && key != QChar(8))
+        key = QChar();
+}
+
+QList<QWidget*> TTMainForm::DeviceInformationEditors() const {
+    return {TdtpDevDate,           TedaDevTag,    TedaDevDescription, TedaDevNote,
+            TedaDevCountPreambles, TedaDevLongTag};
+}
+
+void TTMainForm::SetDeviceInformationRowVisible(QWidget* field, bool visible) {
+    if (auto* rows = qobject_cast<QFormLayout*>(TgrbxDevInformation->layout()))
+        rows->setRowVisible(field, visible);
+}
+
+void TTMainForm::EnableDeviceInformationButtons(bool enabled) {
+    TsbDeviceInformationRead->setEnabled(enabled);
+    TsbDeviceInformationWrite->setEnabled(enabled);
+    QCoreApplication::processEvents();
+}
+
+void TTMainForm::LockDeviceInformationPage() {
+    for (QWidget* editor : DeviceInformationEditors()) {
+        editor->setEnabled(false);
+        SetControlColor(editor, clBtnFace);
+    }
+    EnableDeviceInformationButtons(false);
+}
+
+void TTMainForm::UnlockDeviceInformationPage() {
+    for (QWidget* editor : DeviceInformationEditors())
+        editor->setEnabled(true);
+    EnableDeviceInformationButtons(true);
+    const int index = TlbxDevicesList->currentRow();
+    const uint8_t slot = index >= 0 ? DeviceSlotOfListIndex(index) : ombrel::kNoSlot;
+    if (slot < kSlots && DeviceTypeOf(slot) == ombrel::kTypeF962) {
+        for (QWidget* editor : DeviceInformationEditors())
+            SetDeviceInformationRowVisible(editor, false);
+        TsbDeviceInformationWrite->setEnabled(false);
+    } else {
+        for (QWidget* editor :
+             {static_cast<QWidget*>(TdtpDevDate), static_cast<QWidget*>(TedaDevTag),
+              static_cast<QWidget*>(TedaDevDescription), static_cast<QWidget*>(TedaDevNote)})
+            SetDeviceInformationRowVisible(editor, true);
+    }
+    for (QWidget* editor : DeviceInformationEditors())
+        SetControlColor(editor, clWindow);
+    QCoreApplication::processEvents();
+}
+
+void TTMainForm::ClearDeviceInformationPage() {
+    TedaDevLongTag->clear();
+    TedaDevTag->clear();
+    TedaDevDescription->clear();
+    TedaDevNote->clear();
+    TedaDevCountPreambles->clear();
+    TdtpDevDate->setDate(QDate::currentDate());
+}
+
+// ---------------------------------------------------------------- read
+
+void TTMainForm::TtbshtDeviceInformantionShow() {
+    if (FAutoReadDeviceParametres)
+        TsbDeviceInformationReadClick();
+}
+
+void TTMainForm::TsbDeviceInformationReadClick() {
+    UseDecimalPoint();
+    // A port that does not open is reported: the page would stay empty
+    // without a word otherwise.
+    TDeviceAction action(*this, DeviceActionOptions()
+                                    .Status("Чтение параметров")
+                                    .Steps(4)
+                                    .ReportConnectError()
+                                    .MoreStatus(false));
+    if (!action.Begin())
+        return;
+    LockDeviceInformationPage();
+    ClearDeviceInformationPage();
+    const uint8_t slot = action.Slot();
+    CHARTDevice& device = FDevices[slot];
+
+    bool more = action.Connected();
+    if (action.Connected()) {
+        const bool identified =
+            action.Command([slot](CHARTDevice& d) { return d.ReadUniqueIdentifier(slot); });
+        uint32_t type = device.GetDevID();
+        if (identified) {
+            const bool rows =
+                ombrel::HasPreambleAndLongTagRows(device.FUniqueIdentifier.universalRev, type);
+            if (rows) {
+                device.FResponsePreambles = device.FUniqueIdentifier.preamblesSM;
+                TedaDevCountPreambles->setText(QString::number(device.FResponsePreambles));
+            }
+            SetDeviceInformationRowVisible(TedaDevCountPreambles, rows);
+        }
+        if (type == ombrel::kTypeF962) {
+            // The device keeps none of these texts.
+            more = false;
+            action.Step();
+        } else {
+            if (action.Command([](CHARTDevice& d) { return d.ReadTagDescriptorDate(); })) {
+                const S_TagDescriptorDate& record = device.FTagDescriptorDate;
+                const QDate date(record.date[2] + 1900, record.date[1], record.date[0]);
+                if (date.isValid())
+                    TdtpDevDate->setDate(date);
+                else
+                    MessageBoxCentered(this, "Ошибка при декодировании даты.", "Ошибка.",
+                                       MB_OK | MB_ICONERROR);
+                TedaDevTag->setText(FromCp1251(ombrel::TagText(record)));
+                TedaDevDescription->setText(FromCp1251(ombrel::DescriptorText(record)));
+            }
+            if (action.Command([](CHARTDevice& d) { return d.ReadMessage(); }))
+                TedaDevNote->setText(FromCp1251(ombrel::MessageText(device.FMessage)));
+            if (action.Ok()) {
+                type = device.GetDevID();
+                if (ombrel::HasPreambleAndLongTagRows(device.FUniqueIdentifier.universalRev,
+                                                      type)) {
+                    const bool read =
+                        action.Command([](CHARTDevice& d) { return d.ReadLongTag(); });
+                    SetDeviceInformationRowVisible(TedaDevLongTag, true);
+                    if (read)
+                        TedaDevLongTag->setText(FromCp1251(ombrel::LongTagText(device.FLongTag)));
+                } else {
+                    SetDeviceInformationRowVisible(TedaDevLongTag, false);
+                }
+            }
+        }
+    }
+    if (more && action.Ok() && !CheckMoreStatusAvailable(slot))
+        action.Fail();
+    action.Finish();
+    UnlockDeviceInformationPage();
+}
+
+// --------------------------------------------------------------- write
+
+void TTMainForm::TsbDeviceInformationWriteClick() {
+    UseDecimalPoint();
+    // A port that does not open is an error of its own, not "no changes".
+    TDeviceAction action(*this,
+                         DeviceActionOptions().Steps(4).StepBeforeFirst().ReportConnectError());
+    if (!action.Begin())
+        return;
+    LockDeviceInformationPage();
+    const uint8_t slot = action.Slot();
+    CHARTDevice& device = FDevices[slot];
+    bool written = false;
+
+    if (action.Connected()) {
+        ombrel::DeviceInfoPageValues page;
+        page.preambles = FieldText(TedaDevCountPreambles->text());
+        page.longTag = FieldText(TedaDevLongTag->text());
+        page.message = FieldText(TedaDevNote->text());
+        page.tag = FieldText(TedaDevTag->text());
+        page.descriptor = FieldText(TedaDevDescription->text());
+        const QDate date = TdtpDevDate->date();
+        page.day = date.day();
+        page.month = date.month();
+        page.year = date.year();
+
+        const ombrel::DeviceInfoBuffers last{device.FResponsePreambles, device.FLongTag,
+                                             device.FMessage, device.FTagDescriptorDate};
+        const ombrel::DeviceInfoWritePlan plan = ombrel::PlanDeviceInfoWrite(
+            page, last, {device.FUniqueIdentifier.universalRev, device.GetDevID()});
+
+        for (ombrel::DeviceInfoField field : plan.refused) {
+            switch (field) {
+            case ombrel::DeviceInfoField::Preambles:
+                MessageBoxCentered(this,
+                                   QString("Количество преамбул должно лежать в пределах %1...%2!")
+                                       .arg(ombrel::kMinResponsePreambles)
+                                       .arg(ombrel::kMaxResponsePreambles),
+                                   "Ошибка!", MB_OK | MB_ICONERROR);
+                break;
+            case ombrel::DeviceInfoField::LongTag:
+                MessageBoxCentered(this, InvalidCharactersText("Длинный заголовок"),
+                                   "Недопустимые символы.", MB_OK | MB_ICONERROR);
+                break;
+            case ombrel::DeviceInfoField::Message:
+                MessageBoxCentered(this, InvalidCharactersText("Заметки"), "Недопустимые символы.",
+                                   MB_OK | MB_ICONERROR);
+                break;
+            case ombrel::DeviceInfoField::Tag:
+                MessageBoxCentered(this, InvalidCharactersText("Заголовок"),
+                                   "Недопустимые символы.", MB_OK | MB_ICONERROR);
+                break;
+            case ombrel::DeviceInfoField::Descriptor:
+                MessageBoxCentered(this, InvalidCharactersText("Описание"), "Недопустимые символы.",
+                                   MB_OK | MB_ICONERROR);
+                break;
+            }
+        }
+        if (!plan.refused.empty())
+            action.Fail();
+
+        // Each command sends its buffer; a failed one puts the old bytes
+        // back, so the buffers again hold what the device holds.
+        for (uint8_t command : plan.commands) {
+            if (!action.Ok())
+                break;
+            TMainFormStatusBar->setPanelText(3, kWriteStatus);
+            const ombrel::DeviceInfoBuffers& next = plan.buffers;
+            bool ok = false;
+            switch (command) {
+            case 59:
+                device.FResponsePreambles = next.responsePreambles;
+                ok = action.Command(
+                    [](CHARTDevice& d) { return d.WriteNumberOfResponsePreambles(); });
+                if (!ok)
+                    device.FResponsePreambles = last.responsePreambles;
+                break;
+            case 22:
+                device.FLongTag = next.longTag;
+                ok = action.Command([](CHARTDevice& d) { return d.WriteLongTag(); });
+                if (!ok)
+                    device.FLongTag = last.longTag;
+                break;
+            case 17:
+                device.FMessage = next.message;
+                ok = action.Command([](CHARTDevice& d) { return d.WriteMessage(); });
+                if (!ok)
+                    device.FMessage = last.message;
+                break;
+            case 18:
+                device.FTagDescriptorDate = next.tagDescriptorDate;
+                ok = action.Command([](CHARTDevice& d) { return d.WriteTagDescriptorDate(); });
+                if (!ok)
+                    device.FTagDescriptorDate = last.tagDescriptorDate;
+                break;
+            default:
+                break;
+            }
+            written = written || ok;
+            TMainFormStatusBar->setPanelText(3, QString());
+        }
+    }
+    const bool ok = action.Finish();
+    UnlockDeviceInformationPage();
+
+    // A failed connect, a refused field or a failed command has shown its
+    // own error; only a write that went well says more.
+    if (!ok)
+        return;
+    if (written)
+        TsbDeviceInformationReadClick();
+    else
+        MessageBoxCentered(this, "Нет изменений на странице. Запись в прибор не проводилась.",
+                           "Нет изменений на странице.", MB_OK | MB_ICONINFORMATION);
+}

@@ -1,0 +1,474 @@
+// The device-information page: the write plan on a table, and the read and
+// the write end to end with the real library and a simulated device.
+#include "DeviceInfoWrite.h"
+#include "PackedAscii.h"
+#include "ProgramLine.h"
+
+#include <QDate>
+#include <QDateEdit>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+using testsupport::ProgramLine;
+
+namespace {
+
+// ------------------------------------------------------------ the plan
+
+ombrel::DeviceInfoBuffers Stored() {
+    ombrel::DeviceInfoBuffers b;
+    b.responsePreambles = 5;
+    ombrel::TextToField("Long tag", b.longTag.longTag, 8); // then zero bytes
+    ombrel::PackTextIntoField("MESSAGE", b.message.message, 24);
+    ombrel::PackTextIntoField("TAG", b.tagDescriptorDate.tag, 6);
+    ombrel::PackTextIntoField("DESCRIPTOR", b.tagDescriptorDate.descriptor, 12);
+    const uint8_t date[3] = {15, 6, 124};
+    std::memcpy(b.tagDescriptorDate.date, date, 3);
+    return b;
+}
+
+// The page as the read of Stored() shows it.
+ombrel::DeviceInfoPageValues Shown() {
+    const ombrel::DeviceInfoBuffers b = Stored();
+    ombrel::DeviceInfoPageValues p;
+    p.preambles = "5";
+    p.longTag = ombrel::LongTagText(b.longTag);
+    p.message = ombrel::MessageText(b.message);
+    p.tag = ombrel::TagText(b.tagDescriptorDate);
+    p.descriptor = ombrel::DescriptorText(b.tagDescriptorDate);
+    p.day = 15;
+    p.month = 6;
+    p.year = 2024;
+    return p;
+}
+
+using Field = ombrel::DeviceInfoField;
+
+struct PlanCase {
+    const char* name;
+    void (*edit)(ombrel::DeviceInfoPageValues&);
+    uint8_t revision;
+    uint32_t type;
+    std::vector<uint8_t> commands;
+    std::vector<Field> refused;
+};
+
+const PlanCase kPlanCases[] = {
+    {"nothing changed", [](auto&) {}, 7, 0xE19A, {}, {}},
+    {"date only", [](auto& p) { p.day = 16; }, 7, 0xE19A, {18}, {}},
+    {"long tag and message",
+     [](auto& p) {
+         p.longTag = "NEW LONG TAG";
+         p.message = "NEW MESSAGE";
+     },
+     7,
+     0xE19A,
+     {22, 17},
+     {}},
+    {"long tag, letter case only", [](auto& p) { p.longTag = "LONG TAG"; }, 7, 0xE19A, {22}, {}},
+    {"everything, in the order 59 22 17 18",
+     [](auto& p) {
+         p.descriptor = "D";
+         p.tag = "T";
+         p.message = "M";
+         p.longTag = "L";
+         p.preambles = "20";
+     },
+     6,
+     0xE19A,
+     {59, 22, 17, 18},
+     {}},
+    {"revision 5: no preambles, no long tag",
+     [](auto& p) {
+         p.preambles = "";
+         p.longTag = "\t";
+         p.tag = "PT-1";
+     },
+     5,
+     0xE19A,
+     {18},
+     {}},
+    {"revision 5 two-relay device has both rows",
+     [](auto& p) {
+         p.preambles = "8";
+         p.longTag = "X";
+     },
+     5,
+     0xE330,
+     {59, 22},
+     {}},
+    {"the maker's single-command type writes nothing",
+     [](auto& p) {
+         p.preambles = "";
+         p.longTag = "X";
+         p.message = "Сообщение";
+         p.day = 1;
+     },
+     7,
+     0xF962,
+     {},
+     {}},
+    {"05 is the stored 5", [](auto& p) { p.preambles = "05"; }, 7, 0xE19A, {}, {}},
+    {"preamble count within range", [](auto& p) { p.preambles = "07"; }, 7, 0xE19A, {59}, {}},
+    {"preamble count above range",
+     [](auto& p) { p.preambles = "99"; },
+     7,
+     0xE19A,
+     {},
+     {Field::Preambles}},
+    {"preamble count below range",
+     [](auto& p) { p.preambles = "4"; },
+     7,
+     0xE19A,
+     {},
+     {Field::Preambles}},
+    {"empty preamble field", [](auto& p) { p.preambles = ""; }, 7, 0xE19A, {}, {Field::Preambles}},
+    {"a refused message stops the long tag too",
+     [](auto& p) {
+         p.longTag = "NEW";
+         p.message = "\xD1\xEE"; // Cyrillic in code page 1251
+     },
+     7,
+     0xE19A,
+     {},
+     {Field::Message}},
+    {"each refused field once, in the page's order",
+     [](auto& p) {
+         p.descriptor = "lower";
+         p.tag = "\x7F";
+         p.message = "abc";
+         p.longTag = "\xC0";
+     },
+     7,
+     0xE19A,
+     {},
+     {Field::LongTag, Field::Message, Field::Tag, Field::Descriptor}},
+    {"tag without its trailing spaces counts as changed",
+     [](auto& p) { p.tag = "TAG"; },
+     7,
+     0xE19A,
+     {18},
+     {}},
+};
+
+TEST(InfoPagePlanTest, CommandsAndRefusals) {
+    for (const PlanCase& c : kPlanCases) {
+        ombrel::DeviceInfoPageValues page = Shown();
+        c.edit(page);
+        const ombrel::DeviceInfoWritePlan plan =
+            ombrel::PlanDeviceInfoWrite(page, Stored(), {c.revision, c.type});
+        EXPECT_EQ(plan.commands, c.commands) << c.name;
+        EXPECT_EQ(plan.refused, c.refused) << c.name;
+    }
+}
+
+TEST(InfoPagePlanTest, BytesOfEachCommand) {
+    const ombrel::DeviceInfoBuffers last = Stored();
+
+    // Date only: tag and descriptor as last read, the date's three bytes new.
+    ombrel::DeviceInfoPageValues page = Shown();
+    page.year = 2155;
+    page.month = 12;
+    ombrel::DeviceInfoWritePlan plan = ombrel::PlanDeviceInfoWrite(page, last, {7, 0xE19A});
+    const S_TagDescriptorDate& tdd = plan.buffers.tagDescriptorDate;
+    EXPECT_EQ(0, std::memcmp(tdd.tag, last.tagDescriptorDate.tag, 18));
+    EXPECT_EQ(tdd.date[0], 15);
+    EXPECT_EQ(tdd.date[1], 12);
+    EXPECT_EQ(tdd.date[2], 255);
+    EXPECT_TRUE(plan.dateChanged);
+    EXPECT_FALSE(plan.tagChanged || plan.descriptorChanged);
+
+    // Tag PT-1 goes out with four spaces; the long tag with spaces after it.
+    page = Shown();
+    page.tag = "PT-1";
+    page.longTag = "Tag-01";
+    page.preambles = "7";
+    plan = ombrel::PlanDeviceInfoWrite(page, last, {7, 0xE19A});
+    EXPECT_EQ(ombrel::TagText(plan.buffers.tagDescriptorDate), "PT-1    ");
+    EXPECT_EQ(ombrel::LongTagText(plan.buffers.longTag), "Tag-01" + std::string(26, ' '));
+    EXPECT_EQ(plan.buffers.responsePreambles, 7);
+    EXPECT_EQ(0, std::memcmp(plan.buffers.message.message, last.message.message, 24));
+
+    // A refused plan leaves every buffer as it was.
+    page.message = "abc";
+    plan = ombrel::PlanDeviceInfoWrite(page, last, {7, 0xE19A});
+    EXPECT_EQ(0, std::memcmp(&plan.buffers.tagDescriptorDate, &last.tagDescriptorDate,
+                             sizeof last.tagDescriptorDate));
+    EXPECT_EQ(plan.buffers.responsePreambles, 5);
+}
+
+// ------------------------------------------------------- end to end
+
+hartsim::DeviceProfile Device(uint8_t address, uint16_t type = 0xE19A, uint8_t revision = 7) {
+    hartsim::DeviceProfile p;
+    p.pollingAddress = address;
+    p.expandedType = type;
+    p.universalRevision = revision;
+    p.deviceId = 0x300 + address;
+    p.responsePreambles = 6;
+    return p;
+}
+
+std::vector<int> Commands(hartsim::Simulator& sim) {
+    std::vector<int> out;
+    for (const hartsim::LoggedRequest& r : sim.Requests())
+        out.push_back(r.number);
+    return out;
+}
+
+// The texts of a simulated device, in the form the page writes them.
+void Fill(hartsim::Device& d) {
+    d.universal.tag = hartsim::PackedArray<6>("PT-101");
+    d.universal.descriptor = hartsim::PackedArray<12>("PRESSURE");
+    d.universal.message = hartsim::PackedArray<24>("HELLO");
+    d.universal.date = {3, 4, 120};
+    d.universal.longTag = {};
+    std::memcpy(d.universal.longTag.data(), "Boiler-7", 8);
+}
+
+struct PageLine {
+    ProgramLine line;
+    std::size_t device = 0;
+
+    explicit PageLine(const hartsim::DeviceProfile& profile) {
+        device = line.Add(profile);
+        line.sim().WithDevice(device, Fill);
+        line.Start();
+        line.Identify(profile.pollingAddress);
+        line.sim().Log().Clear();
+    }
+    TTMainForm& form() { return line.form(); }
+    bool RowShown(QWidget* field) { return !field->isHidden(); }
+};
+
+TEST(InfoPageTest, ReadShowsTheDeviceAndUnlocksThePage) {
+    PageLine p(Device(2));
+    TTMainForm& form = p.form();
+    form.TsbDeviceInformationReadClick();
+
+    EXPECT_EQ(Commands(p.line.sim()), (std::vector<int>{0, 13, 12, 20}));
+    EXPECT_EQ(form.TedaDevTag->text(), "PT-101  ");
+    EXPECT_EQ(form.TedaDevDescription->text(), "PRESSURE        ");
+    EXPECT_EQ(form.TedaDevNote->text(), "HELLO" + QString(27, ' '));
+    EXPECT_EQ(form.TedaDevLongTag->text(), "Boiler-7");
+    EXPECT_EQ(form.TedaDevCountPreambles->text(), "6");
+    EXPECT_EQ(form.TdtpDevDate->date(), QDate(2020, 4, 3));
+    for (QWidget* w :
+         {static_cast<QWidget*>(form.TedaDevCountPreambles),
+          static_cast<QWidget*>(form.TedaDevLongTag), static_cast<QWidget*>(form.TedaDevTag)}) {
+        EXPECT_TRUE(p.RowShown(w));
+        EXPECT_TRUE(w->isEnabled());
+    }
+    EXPECT_TRUE(form.TsbDeviceInformationWrite->isEnabled());
+    EXPECT_EQ(p.line.boxes().Count(), 0u);
+    EXPECT_EQ(p.line.state().ExchangeBusy(), 0);
+}
+
+// Showing the tab reads the page only with the automatic read on.
+TEST(InfoPageTest, TabShowReadsWhenTheOptionSaysSo) {
+    PageLine p(Device(2));
+    for (bool autoRead : {false, true}) {
+        p.line.sim().Log().Clear();
+        p.line.state().SetAutoReadDeviceParametres(autoRead);
+        p.form().TtbshtDeviceInformantionShow();
+        EXPECT_EQ(p.line.sim().Requests().size(), autoRead ? 4u : 0u) << autoRead;
+    }
+}
+
+// A write sends what differs, in the order 59, 22, 17, 18, and the read that
+// follows shows what the device stored.
+TEST(InfoPageTest, WriteThenReadShowsWhatTheDeviceStored) {
+    PageLine p(Device(2));
+    TTMainForm& form = p.form();
+    form.TsbDeviceInformationReadClick();
+    p.line.sim().Log().Clear();
+
+    form.TedaDevCountPreambles->setText("07");
+    form.TedaDevLongTag->setText("BOILER-7"); // letter case only
+    form.TedaDevNote->setText("NEW NOTE");
+    form.TedaDevTag->setText("PT-1");
+    form.TdtpDevDate->setDate(QDate(2155, 12, 31));
+    form.TsbDeviceInformationWriteClick();
+
+    EXPECT_EQ(Commands(p.line.sim()), (std::vector<int>{59, 22, 17, 18, 0, 13, 12, 20}));
+    EXPECT_EQ(p.line.boxes().Count(), 0u);
+    p.line.sim().WithDevice(p.device, [](hartsim::Device& d) {
+        EXPECT_EQ(d.profile.responsePreambles, 7);
+        EXPECT_EQ(0, std::memcmp(d.universal.longTag.data(), "BOILER-7", 8));
+        EXPECT_EQ(d.universal.longTag[8], ' ');
+        EXPECT_EQ(d.universal.message, hartsim::PackedArray<24>("NEW NOTE"));
+        EXPECT_EQ(d.universal.tag, hartsim::PackedArray<6>("PT-1"));
+        EXPECT_EQ(d.universal.descriptor, hartsim::PackedArray<12>("PRESSURE"));
+        EXPECT_EQ(d.universal.date, (std::array<uint8_t, 3>{31, 12, 255}));
+    });
+    EXPECT_EQ(form.TedaDevTag->text(), "PT-1    ");
+    EXPECT_EQ(form.TedaDevNote->text(), "NEW NOTE" + QString(24, ' '));
+    EXPECT_EQ(form.TedaDevLongTag->text(), "BOILER-7" + QString(24, ' '));
+    EXPECT_EQ(form.TedaDevCountPreambles->text(), "7");
+    EXPECT_EQ(form.TdtpDevDate->date(), QDate(2155, 12, 31));
+
+    // The same page again: nothing differs, nothing is sent.
+    p.line.sim().Log().Clear();
+    form.TsbDeviceInformationWriteClick();
+    EXPECT_TRUE(p.line.sim().Requests().empty());
+    ASSERT_EQ(p.line.boxes().Count(), 1u);
+    EXPECT_EQ(p.line.boxes().Last().text,
+              "Нет изменений на странице. Запись в прибор не проводилась.");
+    EXPECT_EQ(p.line.boxes().Last().caption, "Нет изменений на странице.");
+    EXPECT_EQ(p.line.boxes().Last().type, MB_OK | MB_ICONINFORMATION);
+}
+
+// Errors are errors: a refused field, a failed command and a port that does
+// not open each show their own box and never "no changes"; a failed write
+// puts the old bytes back into the buffer.
+TEST(InfoPageTest, FailuresAreReportedAsErrors) {
+    PageLine p(Device(2));
+    TTMainForm& form = p.form();
+    form.TsbDeviceInformationReadClick();
+    ProgramLineAccess& state = p.line.state();
+    const S_Message before = state.Device(2).FMessage;
+
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;
+        QString text;
+        QString caption;
+        std::size_t sent;
+    };
+    const Case cases[] = {
+        {"empty preamble field", [&] { form.TedaDevCountPreambles->clear(); },
+         "Количество преамбул должно лежать в пределах 5...20!", "Ошибка!", 0},
+        {"preamble count out of range", [&] { form.TedaDevCountPreambles->setText("99"); },
+         "Количество преамбул должно лежать в пределах 5...20!", "Ошибка!", 0},
+        {"Cyrillic in the message",
+         [&] {
+             form.TedaDevCountPreambles->setText("6");
+             form.TedaDevNote->setText("ПРИВЕТ");
+         },
+         "В поле ввода \"Заметки\" введены недопустимые символы.\n"
+         "Более подробно смотри руководство оператора.",
+         "Недопустимые символы.", 0},
+        {"write-protected device",
+         [&] {
+             form.TedaDevNote->setText("OTHER");
+             p.line.sim().WithDevice(p.device,
+                                     [](hartsim::Device& d) { d.common.writeProtected = true; });
+         },
+         {},
+         "Внимание! Ошибка в команде 17.",
+         1},
+        {"port that does not open",
+         [&] { p.line.SelectPort(QString::fromStdString(p.line.dataFolder() + "no-port")); },
+         "COM-порт занят другой программой или не существует.", "Ошибка в HART библиотеке.", 0},
+    };
+    for (const Case& c : cases) {
+        c.arrange();
+        p.line.sim().Log().Clear();
+        p.line.boxes().Clear();
+        form.TsbDeviceInformationWriteClick();
+        EXPECT_EQ(p.line.sim().Requests().size(), c.sent) << c.name;
+        ASSERT_EQ(p.line.boxes().Count(), 1u) << c.name;
+        if (!c.text.isEmpty()) {
+            EXPECT_EQ(p.line.boxes().Last().text, c.text) << c.name;
+        }
+        EXPECT_EQ(p.line.boxes().Last().caption, c.caption) << c.name;
+        EXPECT_EQ(ScriptedMessageBoxes::Icon(p.line.boxes().Last()), MB_ICONERROR) << c.name;
+        EXPECT_EQ(0, std::memcmp(&state.Device(2).FMessage, &before, sizeof before)) << c.name;
+        EXPECT_EQ(state.ExchangeBusy(), 0) << c.name;
+        EXPECT_TRUE(form.TsbDeviceInformationWrite->isEnabled()) << c.name;
+        EXPECT_TRUE(form.TedaDevNote->isEnabled()) << c.name;
+    }
+}
+
+// The maker's single-command type: command 0 only, then every row hidden
+// and no write; another device read afterwards shows its rows again.
+TEST(InfoPageTest, SingleCommandTypeHidesTheRows) {
+    ProgramLine line;
+    line.Add(Device(1, 0xF962));
+    line.Add(Device(4));
+    line.Start();
+    TTMainForm& form = line.form();
+    ASSERT_TRUE(line.Identify(1));
+    ASSERT_TRUE(line.Identify(4));
+    const QList<QWidget*> rows = {form.TdtpDevDate,           form.TedaDevTag,
+                                  form.TedaDevDescription,    form.TedaDevNote,
+                                  form.TedaDevCountPreambles, form.TedaDevLongTag};
+
+    form.TlbxDevicesList->setCurrentRow(0);
+    line.sim().Log().Clear();
+    form.TsbDeviceInformationReadClick();
+    EXPECT_EQ(Commands(line.sim()), (std::vector<int>{0}));
+    for (QWidget* w : rows)
+        EXPECT_TRUE(w->isHidden()) << w->objectName().toStdString();
+    EXPECT_FALSE(form.TsbDeviceInformationWrite->isEnabled());
+    EXPECT_TRUE(form.TsbDeviceInformationRead->isEnabled());
+
+    form.TlbxDevicesList->setCurrentRow(1);
+    form.TsbDeviceInformationReadClick();
+    for (QWidget* w : rows)
+        EXPECT_FALSE(w->isHidden()) << w->objectName().toStdString();
+    EXPECT_TRUE(form.TsbDeviceInformationWrite->isEnabled());
+}
+
+// A revision-5 device has no preamble and long-tag rows and gets no command
+// 20; date bytes 0, 0, 0 give the date box, the texts are still shown.
+TEST(InfoPageTest, RevisionFiveAndAnUndecodableDate) {
+    PageLine p(Device(3, 0xE19A, 5));
+    TTMainForm& form = p.form();
+    p.line.sim().WithDevice(p.device, [](hartsim::Device& d) { d.universal.date = {0, 0, 0}; });
+    form.TsbDeviceInformationReadClick();
+
+    EXPECT_EQ(Commands(p.line.sim()), (std::vector<int>{0, 13, 12}));
+    EXPECT_TRUE(form.TedaDevCountPreambles->isHidden());
+    EXPECT_TRUE(form.TedaDevLongTag->isHidden());
+    ASSERT_EQ(p.line.boxes().Count(), 1u);
+    EXPECT_EQ(p.line.boxes().Last().text, "Ошибка при декодировании даты.");
+    EXPECT_EQ(p.line.boxes().Last().caption, "Ошибка.");
+    EXPECT_EQ(form.TdtpDevDate->date(), QDate::currentDate());
+    EXPECT_EQ(form.TedaDevTag->text(), "PT-101  ");
+
+    // The write leaves out 59 and 22 whatever the hidden fields hold.
+    form.TedaDevCountPreambles->setText("99");
+    form.TedaDevDescription->setText("LEVEL");
+    p.line.sim().Log().Clear();
+    form.TsbDeviceInformationWriteClick();
+    EXPECT_EQ(Commands(p.line.sim()), (std::vector<int>{18, 0, 13, 12}));
+}
+
+// The fields' own filters: upper case in the packed fields, digits only in
+// the preamble field.
+TEST(InfoPageTest, FieldFilters) {
+    ProgramLine line;
+    line.Start();
+    TTMainForm& form = line.form();
+    for (const char* typed : {"7", "a", "-", "Я"}) {
+        QChar key = QString::fromUtf8(typed).at(0);
+        form.TedaDevCountPreamblesKeyPress(key);
+        EXPECT_EQ(key.isNull(), std::string(typed) != "7") << typed;
+    }
+    QChar backspace(8);
+    form.TedaDevCountPreamblesKeyPress(backspace);
+    EXPECT_EQ(backspace, QChar(8));
+    // Typed into the field itself.
+    form.TedaDevCountPreambles->clear();
+    for (const char* typed : {"1", "x", "2", "3"}) {
+        QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromLatin1(typed));
+        QCoreApplication::sendEvent(form.TedaDevCountPreambles, &key);
+    }
+    EXPECT_EQ(form.TedaDevCountPreambles->text(), "12");
+
+    form.TedaDevTag->setFocus();
+    form.TedaDevTag->clear();
+    form.TedaDevTag->insert("pt-1");
+    EXPECT_EQ(form.TedaDevTag->text(), "PT-1");
+    form.TedaDevLongTag->clear();
+    form.TedaDevLongTag->insert("pt-1");
+    EXPECT_EQ(form.TedaDevLongTag->text(), "pt-1");
+}
+
+} // namespace
