@@ -37,15 +37,6 @@ std::vector<int> Numbers(const std::vector<hartsim::LoggedRequest>& log) {
     return out;
 }
 
-// Identifies the device at the slot's address on the slot's object again
-// (as the selection of its line does).
-void Reidentify(ProgramLine& line, uint8_t slot) {
-    const std::string port = "\\\\.\\" + line.port();
-    CHARTDevice& device = line.state().Device(slot);
-    ASSERT_TRUE(device.ConnectMEx(port.c_str(), slot, 1));
-    device.Disconnect();
-}
-
 // Records, for every box, whether the port was held while it was shown,
 // and passes the box on to the presenter beneath.
 class BusyAtBox {
@@ -252,6 +243,11 @@ TEST(ServiceCommandsTest, PollingAddressWrite) {
         ASSERT_FALSE(sent.empty());
         EXPECT_EQ(sent[0].number, 6);
         EXPECT_EQ(sent[0].data, (std::vector<uint8_t>{uint8_t(address), uint8_t(mode)}));
+        // The line's selection identifies the device at its new address.
+        ASSERT_GE(sent.size(), 2u);
+        EXPECT_EQ(sent[1].number, 0);
+        EXPECT_EQ(sent[1].address.at(0) & 0x3F, address);
+        EXPECT_EQ(form.RzSpinPollingAddress->value(), address);
         EXPECT_EQ(line.sim().WithDevice(
                       device, [](hartsim::Device& d) { return d.profile.pollingAddress; }),
                   address);
@@ -319,7 +315,6 @@ TEST(ServiceCommandsTest, PollingAddressAlreadyTaken) {
     EXPECT_EQ(form.TlbxDevicesList->item(1)->text(), "05 - other");
 
     // Its own address again: asked too, and it stays listed and found.
-    Reidentify(line, 5);
     line.boxes().Clear();
     line.boxes().Answer(IDYES);
     line.boxes().Answer(IDNO);
