@@ -25,9 +25,10 @@ constexpr std::size_t kMaxSlots = 8;
 constexpr uint8_t kInvalidLoopCurrentMode = 12;
 
 // Commands that came with the universal revision 6 (a revision-5 device
-// does not know them).
+// does not know them; the two-relay device 0xE330 has them at revision 5 as
+// it has the longer identity).
 bool KnownAtRevision(const Device& device) {
-    return device.profile.universalRevision >= 6;
+    return device.profile.universalRevision >= 6 || device.profile.expandedType == 0xE330;
 }
 
 // A write changes the configuration: the field-device status tells it and

@@ -1,0 +1,173 @@
+// The program as a user meets it: the real main window, the real libHART.so
+// loaded from the data folder and simulated devices on a pseudo-terminal
+// offered as a serial port. The test works the window's own controls: it
+// chooses the port, searches, selects each device, reads its information
+// page, changes the tag and the message, writes, reads back and resets the
+// device, and checks what the simulated device stored.
+#include "ProgramLine.h"
+
+#include "hartsim/StoreUniversal.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+struct DemoDevice {
+    uint8_t poll;
+    uint16_t type;
+    uint32_t id;
+    uint8_t universalRevision;
+    const char* tag;
+};
+
+// The devices of the start command's simulated line.
+constexpr DemoDevice kDemo[] = {
+    {1, 0xE0CB, 0x000101, 7, "PT-101"},
+    {2, 0xE19A, 0x000202, 7, "TT-202"},
+    {5, 0xE330, 0x000505, 5, "LS-505"},
+};
+
+hartsim::DeviceProfile Profile(const DemoDevice& d) {
+    hartsim::DeviceProfile p;
+    p.pollingAddress = d.poll;
+    p.expandedType = d.type;
+    p.deviceId = d.id;
+    p.universalRevision = d.universalRevision;
+    p.deviceRevision = 2;
+    return p;
+}
+
+void Click(QWidget* widget) {
+    QTest::mouseClick(widget, Qt::LeftButton);
+}
+
+void ClickLine(QListWidget* list, int row) {
+    const QRect rect = list->visualItemRect(list->item(row));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
+}
+
+void ClickTab(QTabWidget* pages, QWidget* page) {
+    QTabBar* bar = pages->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(pages->indexOf(page)).center());
+}
+
+void Retype(QLineEdit* edit, const QString& text) {
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QTest::keyClicks(edit, text);
+}
+
+QStringList Lines(QListWidget* list) {
+    QStringList lines;
+    for (int i = 0; i < list->count(); ++i)
+        lines << list->item(i)->text();
+    return lines;
+}
+
+// Renders the window into a PNG under the build folder for a person to look at.
+void SaveScreenshot(QWidget& window, const QString& name) {
+    const QString folder = QStringLiteral(OMBREL_TEST_OUTPUT_DIR "/screenshots");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString path = folder + "/" + name;
+    ASSERT_TRUE(window.grab().save(path, "PNG")) << path.toStdString();
+}
+
+std::string BoxTexts(const ScriptedMessageBoxes& boxes) {
+    std::string all;
+    for (const MessageBoxRequest& box : boxes.Shown())
+        all += box.caption.toStdString() + ": " + box.text.toStdString() + "\n";
+    return all;
+}
+
+} // namespace
+
+TEST(UserPath, SearchSelectReadWriteAndReset) {
+    // One attempt per request: a walk over 64 addresses meets 61 silent ones.
+    testsupport::ProgramLine line(1);
+    std::vector<std::size_t> devices;
+    for (const DemoDevice& d : kDemo) {
+        devices.push_back(line.Add(Profile(d)));
+        line.sim().WithDevice(devices.back(), [&](hartsim::Device& device) {
+            device.universal.tag = hartsim::PackedArray<6>(d.tag);
+        });
+    }
+    line.Start();
+    TTMainForm& form = line.form();
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+
+    // The simulated line is offered among the serial ports; the user picks it.
+    const int port = form.TcmbHARTPortName->findText(QString::fromStdString(line.port()));
+    ASSERT_GE(port, 0);
+    form.TcmbHARTPortName->setCurrentIndex(port);
+    emit form.TcmbHARTPortName->activated(port);
+
+    Click(form.TsbSearchDevices);
+    ASSERT_TRUE(line.WaitUntil(
+        [&] { return !line.state().SearchMode() && !line.state().ThreadRunning(); }, 60s));
+    const QStringList lines = Lines(form.TlbxDevicesList);
+    ASSERT_EQ(lines.size(), 3) << lines.join(" | ").toStdString();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(lines[i].startsWith(QString("%1 - ").arg(kDemo[i].poll, 2, 10, QChar('0'))))
+            << lines[i].toStdString();
+    // The search selected the first device.
+    EXPECT_EQ(form.TlbxDevicesList->currentRow(), 0);
+    SaveScreenshot(form, "main-window-after-search.png");
+
+    // Each device in turn: its identity, then its information page.
+    for (int row = 0; row < 3; ++row) {
+        const DemoDevice& d = kDemo[row];
+        ClickTab(form.TPageControlWork, form.TtbshtDeviceConnection);
+        ClickLine(form.TlbxDevicesList, row);
+        EXPECT_EQ(form.TlbxDevicesList->currentRow(), row);
+        EXPECT_TRUE(form.TedaDeviceFullAddress->text().contains(
+            QString("%1").arg(d.id, 6, 16, QChar('0')), Qt::CaseInsensitive))
+            << form.TedaDeviceFullAddress->text().toStdString();
+        ASSERT_TRUE(form.TPageControlWork->isTabVisible(
+            form.TPageControlWork->indexOf(form.TtbshtDeviceInformantion)));
+        ClickTab(form.TPageControlWork, form.TtbshtDeviceInformantion);
+        ASSERT_EQ(form.TPageControlWork->currentWidget(), form.TtbshtDeviceInformantion);
+        Click(form.TsbDeviceInformationRead);
+        EXPECT_EQ(form.TedaDevTag->text().trimmed(), d.tag) << row;
+    }
+    SaveScreenshot(form, "device-information-page.png");
+
+    // The pressure transmitter: a new tag and message, written and read back.
+    ClickTab(form.TPageControlWork, form.TtbshtDeviceConnection);
+    ClickLine(form.TlbxDevicesList, 0);
+    ClickTab(form.TPageControlWork, form.TtbshtDeviceInformantion);
+    Click(form.TsbDeviceInformationRead);
+    Retype(form.TedaDevTag, "PT-7");
+    Retype(form.TedaDevNote, "CALIBRATED 2026");
+    Click(form.TsbDeviceInformationWrite);
+    const auto stored = line.sim().WithDevice(devices[0], [](hartsim::Device& device) {
+        return std::make_pair(device.universal.tag, device.universal.message);
+    });
+    EXPECT_EQ(stored.first, hartsim::PackedArray<6>("PT-7"));
+    EXPECT_EQ(stored.second, hartsim::PackedArray<24>("CALIBRATED 2026"));
+    form.TedaDevTag->clear();
+    form.TedaDevNote->clear();
+    Click(form.TsbDeviceInformationRead);
+    EXPECT_EQ(form.TedaDevTag->text().trimmed(), "PT-7");
+    EXPECT_EQ(form.TedaDevNote->text().trimmed(), "CALIBRATED 2026");
+    EXPECT_EQ(line.boxes().Count(), 0u) << BoxTexts(line.boxes());
+
+    // The device reset from the menu, with its success box.
+    form.TMainMenuPerformDeviceReset->trigger();
+    ASSERT_EQ(line.boxes().Count(), 1u) << BoxTexts(line.boxes());
+    EXPECT_EQ(line.boxes().Last().text, "Прибор успешно перезагружен.");
+    EXPECT_EQ(line.sim().WithDevice(devices[0], [](hartsim::Device& d) { return d.common.resets; }),
+              1u);
+    EXPECT_EQ(line.state().ExchangeBusy(), 0);
+}
