@@ -141,8 +141,9 @@ public:
 private:
     template <typename F>
     DataWriter& Put(std::size_t n, F put) {
-        bytes_.resize(bytes_.size() + n);
-        put(bytes_.data() + bytes_.size() - n);
+        uint8_t value[4];
+        put(value);
+        bytes_.insert(bytes_.end(), value, value + n);
         return *this;
     }
     std::vector<uint8_t> bytes_;
