@@ -137,6 +137,28 @@ int32_t RunCommand(HHART handle, uint32_t keyHint, ResponseMessageRecord* record
     });
 }
 
+// The frame of a composite procedure (several single steps, each a command
+// export of its own): a null handle gives 0; a closed port or an unknown
+// address refuses with its code and leaves the key and the record as they
+// were; then the body runs with the object.
+template <typename Body>
+int32_t RunProcedure(HHART handle, Body&& body) {
+    return Guarded<int32_t>(0, [&]() -> int32_t {
+        CHartProtocol* object = FindObject(handle);
+        if (!object)
+            return 0;
+        if (!object->port.IsOpen()) {
+            object->lastErrorCode = HART_ERR_NOT_CONNECTED;
+            return 0;
+        }
+        if (!object->HasAddress()) {
+            object->lastErrorCode = HART_ERR_NO_ADDRESS;
+            return 0;
+        }
+        return body(*object);
+    });
+}
+
 // The 16-bit, 24-bit, 32-bit and float values of an answer's data, most
 // significant byte first on the wire, in host order for the caller.
 using platform::GetBE16;

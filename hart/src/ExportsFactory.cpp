@@ -61,33 +61,12 @@ int32_t WriteFactorySettingsPassStep(HHART handle, uint16_t password,
                         password, record);
 }
 
-// The frame of a composite procedure: a null handle gives 0; a closed port
-// or an unknown address refuses with its code and leaves the key and the
-// record as they were; then the body runs with the object.
-template <typename Body>
-int32_t RunProcedure(HHART handle, Body&& body) {
-    return hart::Guarded<int32_t>(0, [&]() -> int32_t {
-        CHartProtocol* object = hart::FindObject(handle);
-        if (!object)
-            return 0;
-        if (!object->port.IsOpen()) {
-            object->lastErrorCode = HART_ERR_NOT_CONNECTED;
-            return 0;
-        }
-        if (!object->HasAddress()) {
-            object->lastErrorCode = HART_ERR_NO_ADDRESS;
-            return 0;
-        }
-        return body(*object);
-    });
-}
-
 // The two-step procedure: the step with the first-step byte; only when it
 // succeeded, the pause (the setting as it stands now) and the step with the
 // second-step byte. The record is looked up once more at the end.
 int32_t TwoStep(HHART handle, int32_t(HART_CALL* step)(HHART, uint8_t, ResponseMessageRecord*),
                 const std::atomic<int32_t>& pauseSetting, ResponseMessageRecord* record) {
-    return RunProcedure(handle, [&](CHartProtocol& object) {
+    return hart::RunProcedure(handle, [&](CHartProtocol& object) {
         int32_t result = step(handle, hart::kFactoryFirstStep, record);
         if (result == 1) {
             platform::WaitMs(static_cast<uint32_t>(std::max(pauseSetting.load(), 0)));
@@ -101,7 +80,7 @@ int32_t TwoStep(HHART handle, int32_t(HART_CALL* step)(HHART, uint8_t, ResponseM
 // The delayed-response procedure around one single step.
 template <typename Step>
 int32_t Delayed(HHART handle, ResponseMessageRecord* record, Step&& step) {
-    return RunProcedure(handle, [&](CHartProtocol& object) {
+    return hart::RunProcedure(handle, [&](CHartProtocol& object) {
         return hart::RepeatWhileDelayed(object, record, [&]() { return step(); });
     });
 }

@@ -308,19 +308,8 @@ HART_EXPORT int32_t HART_CALL C125_ReadCalibrationParameters_PRESSURE(
 HART_EXPORT int32_t HART_CALL WriteCalibrationParameters_PRESSURE(
     HHART h, int32_t /*unusedBlock*/, const S_CalibrationParameters_PRESSURE* params, uint32_t size,
     uint32_t* spare, ResponseMessageRecord* rec) {
-    return hart::Guarded<int32_t>(0, [&]() -> int32_t {
-        hart::CHartProtocol* object = hart::FindObject(h);
-        if (!object)
-            return 0;
-        if (!object->port.IsOpen()) {
-            object->lastErrorCode = HART_ERR_NOT_CONNECTED;
-            return 0;
-        }
-        if (!object->HasAddress()) {
-            object->lastErrorCode = HART_ERR_NO_ADDRESS;
-            return 0;
-        }
-        return hart::RepeatWhileDelayed(*object, rec, [&] {
+    return hart::RunProcedure(h, [&](hart::CHartProtocol& object) {
+        return hart::RepeatWhileDelayed(object, rec, [&] {
             return WriteCalibrationParametersPressureStep(h, params, size, spare, rec);
         });
     });
