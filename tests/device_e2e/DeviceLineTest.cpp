@@ -29,3 +29,20 @@ TEST(DeviceLine, ConnectsTheDeviceObjectToTheSimulatedDevice) {
     const char* after = std::getenv("LOCALAPPDATA");
     EXPECT_EQ(after ? after : "", saved);
 }
+
+// The one binding method that reorders its arguments: the page passes the
+// lower range value before the upper one, the wire carries the upper first.
+TEST(DeviceLine, RangeValuesGoUpperFirstOnTheWire) {
+    testsupport::DeviceLine line;
+    line.Add(hartsim::DeviceProfile{});
+    ASSERT_TRUE(line.Connect());
+    line.ClearRequests();
+    ASSERT_EQ(line.device().C35_WritePrimaryVariableRangeValues(12, 0.0f, 100.0f), 1)
+        << std::hex << line.device().GetLastErrorCode();
+    const auto requests = line.Requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].commandByte, 35);
+    // Units, then 100.0 (42 C8 00 00), then 0.0.
+    EXPECT_EQ(requests[0].data,
+              std::vector<uint8_t>({12, 0x42, 0xC8, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}));
+}
