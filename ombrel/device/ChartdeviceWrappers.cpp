@@ -485,6 +485,9 @@ int32_t CHARTDevice::WriteRelayActivationDelay() {
     return C156_WriteRelayActivationDelay(FRelayActivationDelay);
 }
 
+// The four password wrappers name each field of their packed record directly:
+// a member pointer to a packed field would lose its misalignment and store
+// through an unaligned pointer.
 int32_t CHARTDevice::ChangeWriteProtectState(uint8_t& state, uint32_t& password) {
     S_WriteProtectState block{};
     block.state = state;
