@@ -5,6 +5,7 @@
 // the settings give (the simulated line delivers an unanswered request at
 // once, so its own line time is not spent).
 // The ratio measured / bound shows what the program and the library add.
+#include "DeviceInformationPage.h"
 #include "ProgramLine.h"
 
 #include <QApplication>
@@ -90,7 +91,7 @@ void BM_InformationPageRead(benchmark::State& state) {
     for (auto _ : state) {
         program.line.sim().Log().Clear();
         const auto start = Clock::now();
-        form.TsbDeviceInformationReadClick();
+        form.DeviceInformationPage()->TsbDeviceInformationReadClick();
         measured += std::chrono::duration<double, std::milli>(Clock::now() - start).count();
         bound += LineBoundMs(program.line.sim().Requests(), program.pacing);
     }

@@ -33,8 +33,8 @@
 //
 // Example, a read of two commands:
 //
-//     void TTMainForm::TsbDeviceInformationReadClick() {
-//         TDeviceAction action(*this, DeviceActionOptions().Status("Чтение параметров").Steps(2));
+//     void TDeviceInformationPage::TsbDeviceInformationReadClick() {
+//         TDeviceAction action(Form, DeviceActionOptions().Status("Чтение параметров").Steps(2));
 //         if (!action.Begin())
 //             return;
 //         if (action.Command([](CHARTDevice& d) { return d.ReadTagDescriptorDate(); }))

@@ -1,13 +1,14 @@
-// TTMainForm: construction, the window frame, the connection and
-// device-information tabs, the menu and the status bar.
+// TTMainForm: construction, the window frame, the connection tab, the menu
+// and the status bar.
 #include "Ombrel_PRG.h"
 
+#include "DeviceInformationPage.h"
 #include "FloatKeyFilter.h"
+#include "IdentityRows.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QEvent>
 #include <QFormLayout>
 #include <QFrame>
@@ -44,13 +45,6 @@ T* Named(T* widget, const char* name) {
     return widget;
 }
 
-QLabel* ValueLabel(const char* name) {
-    auto* label = Named(new QLabel, name);
-    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    label->setMinimumWidth(160);
-    return label;
-}
-
 } // namespace
 
 CommandLineSwitches ParseCommandLineSwitches(const QStringList& arguments) {
@@ -80,16 +74,7 @@ TTMainForm::TTMainForm(const QStringList& arguments, QWidget* owner)
     BuildMenu();
     BuildStatusBar();
     BuildConnectionPage();
-    BuildDeviceInformationPage();
-    BuildParametersPage();
-    BuildSpecificPage();
-    BuildMonitorPage();
-    BuildLoopCurrentPage();
-    BuildRelayPage();
-    BuildUnifiedSignalPage();
-    BuildVerillPage();
-    BuildOrn47krPage();
-    BuildMonitorRelayGroup();
+    BuildPages();
     BuildStatusDescription();
     ConnectHandlers();
     InstallFloatKeyFilters();
@@ -268,20 +253,13 @@ void TTMainForm::BuildConnectionPage() {
     page->addLayout(right, 1);
     TgrbxDeviceInformation = Named(new QGroupBox, "TgrbxDeviceInformation");
     auto* identity = new QFormLayout(TgrbxDeviceInformation);
-    TlblDeviceExTypeValue = ValueLabel("TlblDeviceExTypeValue");
-    TlblSerialNumberValue = ValueLabel("TlblSerialNumberValue");
-    TlblHARTVersionValue = ValueLabel("TlblHARTVersionValue");
-    TlblDeviceVersionValue = ValueLabel("TlblDeviceVersionValue");
-    TlblPOVersionValue = ValueLabel("TlblPOVersionValue");
-    TlblModulesVersionValue = ValueLabel("TlblModulesVersionValue");
-    TlblHardInterfaceValue = ValueLabel("TlblHardInterfaceValue");
-    identity->addRow("Расширенный тип прибора :", TlblDeviceExTypeValue);
-    identity->addRow("Заводской номер :", TlblSerialNumberValue);
-    identity->addRow("Версия HART - протокола :", TlblHARTVersionValue);
-    identity->addRow("Версия прибора :", TlblDeviceVersionValue);
-    identity->addRow("Версия ПО :", TlblPOVersionValue);
-    identity->addRow("Версия модулей :", TlblModulesVersionValue);
-    identity->addRow("Физический интерфейс :", TlblHardInterfaceValue);
+    AddIdentityRows(identity,
+                    {&TlblDeviceExTypeValue, &TlblSerialNumberValue, &TlblHARTVersionValue,
+                     &TlblDeviceVersionValue, &TlblPOVersionValue, &TlblModulesVersionValue,
+                     &TlblHardInterfaceValue},
+                    {"TlblDeviceExTypeValue", "TlblSerialNumberValue", "TlblHARTVersionValue",
+                     "TlblDeviceVersionValue", "TlblPOVersionValue", "TlblModulesVersionValue",
+                     "TlblHardInterfaceValue"});
     auto* addressRow = new QHBoxLayout;
     TedaDeviceFullAddress = Named(new QLineEdit, "TedaDeviceFullAddress");
     TedaDeviceFullAddress->setReadOnly(true);
@@ -306,71 +284,6 @@ void TTMainForm::BuildConnectionPage() {
     visualRow->addWidget(TcmbxTypeVisualSearch, 1);
     visualRow->addWidget(TsbWriteVisualSearch);
     right->addWidget(TgrbxVisualSearch);
-    right->addStretch(1);
-}
-
-// ------------------------------------------------ device-information tab
-
-void TTMainForm::BuildDeviceInformationPage() {
-    auto* page = new QHBoxLayout(TtbshtDeviceInformantion);
-
-    TgrbxDevInfoDeviceInformation = Named(new QGroupBox, "TgrbxDevInfoDeviceInformation");
-    auto* identity = new QFormLayout(TgrbxDevInfoDeviceInformation);
-    TlblDevInfoDeviceExTypeValue = ValueLabel("TlblDevInfoDeviceExTypeValue");
-    TlblDevInfoSerialNumberValue = ValueLabel("TlblDevInfoSerialNumberValue");
-    TlblDevInfoHARTVersionValue = ValueLabel("TlblDevInfoHARTVersionValue");
-    TlblDevInfoDeviceVersionValue = ValueLabel("TlblDevInfoDeviceVersionValue");
-    TlblDevInfoPOVersionValue = ValueLabel("TlblDevInfoPOVersionValue");
-    TlblDevInfoModulesVersionValue = ValueLabel("TlblDevInfoModulesVersionValue");
-    TlblDevInfoHardInterfaceValue = ValueLabel("TlblDevInfoHardInterfaceValue");
-    identity->addRow("Расширенный тип прибора :", TlblDevInfoDeviceExTypeValue);
-    identity->addRow("Заводской номер :", TlblDevInfoSerialNumberValue);
-    identity->addRow("Версия HART - протокола :", TlblDevInfoHARTVersionValue);
-    identity->addRow("Версия прибора :", TlblDevInfoDeviceVersionValue);
-    identity->addRow("Версия ПО :", TlblDevInfoPOVersionValue);
-    identity->addRow("Версия модулей :", TlblDevInfoModulesVersionValue);
-    identity->addRow("Физический интерфейс :", TlblDevInfoHardInterfaceValue);
-    page->addWidget(TgrbxDevInfoDeviceInformation, 1, Qt::AlignTop);
-
-    auto* right = new QVBoxLayout;
-    page->addLayout(right, 1);
-    TgrbxDevInformation = Named(new QGroupBox(" Информация "), "TgrbxDevInformation");
-    auto* fields = new QFormLayout(TgrbxDevInformation);
-    TedaDeviceName = Named(new QLineEdit, "TedaDeviceName");
-    TedaDeviceName->setReadOnly(true);
-    TdtpDevDate = Named(new QDateEdit, "TdtpDevDate");
-    TdtpDevDate->setDateRange(QDate(1900, 1, 1), QDate(2155, 12, 31));
-    TdtpDevDate->setCalendarPopup(true);
-    TdtpDevDate->setDisplayFormat("dd.MM.yyyy");
-    TedaDevTag = Named(new QLineEdit, "TedaDevTag");
-    TedaDevTag->setMaxLength(8);
-    TedaDevDescription = Named(new QLineEdit, "TedaDevDescription");
-    TedaDevDescription->setMaxLength(16);
-    TedaDevNote = Named(new QLineEdit, "TedaDevNote");
-    TedaDevNote->setMaxLength(32);
-    TedaDevCountPreambles = Named(new QLineEdit, "TedaDevCountPreambles");
-    TedaDevCountPreambles->setMaxLength(2);
-    TedaDevCountPreambles->setToolTip("Диапазон: 5..20");
-    TedaDevLongTag = Named(new QLineEdit, "TedaDevLongTag");
-    TedaDevLongTag->setMaxLength(32);
-    fields->addRow("Имя прибора:", TedaDeviceName);
-    fields->addRow("Дата:", TdtpDevDate);
-    fields->addRow("Заголовок:", TedaDevTag);
-    fields->addRow("Описание:", TedaDevDescription);
-    fields->addRow("Заметки:", TedaDevNote);
-    fields->addRow("Количество преамбул:", TedaDevCountPreambles);
-    fields->addRow("Длинный заголовок:", TedaDevLongTag);
-    right->addWidget(TgrbxDevInformation);
-
-    TgrbxDeviceInformationEvent = Named(new QGroupBox(" Действия "), "TgrbxDeviceInformationEvent");
-    auto* actions = new QHBoxLayout(TgrbxDeviceInformationEvent);
-    TsbDeviceInformationRead =
-        Named(new QPushButton("Чтение параметров"), "TsbDeviceInformationRead");
-    TsbDeviceInformationWrite =
-        Named(new QPushButton("Запись параметров"), "TsbDeviceInformationWrite");
-    actions->addWidget(TsbDeviceInformationRead);
-    actions->addWidget(TsbDeviceInformationWrite);
-    right->addWidget(TgrbxDeviceInformationEvent);
     right->addStretch(1);
 }
 
@@ -401,27 +314,19 @@ void TTMainForm::ConnectHandlers() {
             &TTMainForm::TsbPollingAddressWriteClick);
     connect(TsbWriteVisualSearch, &QPushButton::clicked, this,
             &TTMainForm::TsbWriteVisualSearchClick);
-    connect(TsbDeviceInformationRead, &QPushButton::clicked, this,
-            &TTMainForm::TsbDeviceInformationReadClick);
-    connect(TsbDeviceInformationWrite, &QPushButton::clicked, this,
-            &TTMainForm::TsbDeviceInformationWriteClick);
     InstallTabChangeVeto();
-    WireDeviceInformationPage();
 
-    // Events that Qt gives no signal for: the serial labels' double click
-    // and the information tab's showing.
+    // The serial labels' double click, which Qt gives no signal for.
     TlblSerialNumberValue->installEventFilter(this);
-    TlblDevInfoSerialNumberValue->installEventFilter(this);
-    TtbshtDeviceInformantion->installEventFilter(this);
+    FDeviceInformationPage->TlblDevInfoSerialNumberValue->installEventFilter(this);
 }
 
 bool TTMainForm::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonDblClick &&
-        (watched == TlblSerialNumberValue || watched == TlblDevInfoSerialNumberValue)) {
+        (watched == TlblSerialNumberValue ||
+         watched == FDeviceInformationPage->TlblDevInfoSerialNumberValue)) {
         TlblDevInfoSerialNumberValueDblClick();
         return true;
     }
-    if (event->type() == QEvent::Show && watched == TtbshtDeviceInformantion)
-        TtbshtDeviceInformantionShow();
     return QMainWindow::eventFilter(watched, event);
 }

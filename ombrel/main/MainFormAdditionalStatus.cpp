@@ -4,24 +4,16 @@
 
 #include "AdditionalDeviceStatus.h"
 #include "AdditionalStatusDecode.h"
+#include "MonitorPage.h"
 
 #include <QCoreApplication>
-
-namespace {
-
-std::array<TShape*, 5> MonitorRelay1Lamps(const TTMainForm& form) {
-    return {form.TshpRelaySet1, form.TshpRelaySetWithDelay1, form.TshpRelayErr1, form.TshpRelayOn1,
-            form.TshpRelayDelayTimer1};
-}
-
-} // namespace
 
 void TTMainForm::ResetAdditionalStatusLamps() {
     if (TFormAdditionalDeviceStatus)
         TFormAdditionalDeviceStatus->ResetLamps();
     const uint8_t slot = SelectedSlot();
     if (slot < std::size(FDevices) && DeviceTypeOf(slot) == ombrel::kTypeE30D) {
-        for (TShape* lamp : MonitorRelay1Lamps(*this)) {
+        for (TShape* lamp : FMonitorPage->Relay1Lamps()) {
             lamp->setBrushColor(clBtnFace);
             lamp->setPenColor(clGray);
         }
@@ -51,7 +43,7 @@ bool TTMainForm::ShowAdditionalDeviceStatus(uint8_t slot) {
         return false;
     }
     if (display.relayLamps) {
-        const std::array<TShape*, 5> lamps = MonitorRelay1Lamps(*this);
+        const std::array<TShape*, 5> lamps = FMonitorPage->Relay1Lamps();
         for (std::size_t n = 0; n < lamps.size(); ++n) {
             if (!display.relayLit[n])
                 continue;

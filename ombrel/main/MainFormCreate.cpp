@@ -2,8 +2,12 @@
 // list and the value combo boxes.
 #include "Ombrel_PRG.h"
 
-#include "NumberFormat.h"
-#include "TextCodec.h"
+#include "DeviceInformationPage.h"
+#include "LoopCurrentPage.h"
+#include "MonitorPage.h"
+#include "ParametersPage.h"
+#include "SpecificPage.h"
+#include "VoltageOutputPage.h"
 #include "platform/SerialPorts.h"
 
 #include <QCheckBox>
@@ -63,9 +67,8 @@ void TTMainForm::FormCreate() {
     TpnlFieldDeviceStatusDescription->raise();
 
     // 6.
-    TspbCalibrationKXCStop->setGeometry(TspbCalibrationKXCStart->geometry());
     DisableCurrentPresets();
-    TdtpDevDate->setDate(QDate::currentDate());
+    FDeviceInformationPage->TdtpDevDate->setDate(QDate::currentDate());
 
     // 7, 8. The ports, then the settings (which select the saved port).
     ListSerialPorts();
@@ -73,21 +76,20 @@ void TTMainForm::FormCreate() {
 
     // 9.
     FVoltageOutput = false;
-    TchbxArch->setChecked(FEnableSavingToFile != 0);
     FillValueCombos();
 
     // 10.
     FCurrentSensorCode = 255;
     FSensorEditsFilled = 0;
-    TsbTransducerTrimProcedureStopClick();
+    FSpecificPage->TsbTransducerTrimProcedureStopClick();
     FThreadFinished = 1;
     FTrimMeasureMode = 0;
     FExchangeThread = nullptr;
     FThreadRunning = 0;
 
     // 11.
-    TsbTransducerDiapProcedureStopClick();
-    TsbMonitorStopClick();
+    FSpecificPage->TsbTransducerDiapProcedureStopClick();
+    FMonitorPage->TsbMonitorStopClick();
     ClearMonitorData();
     CreateGraphSeries();
     FExchangeBusy = 0;
@@ -98,30 +100,20 @@ void TTMainForm::FormCreate() {
     TsbStopSearch->hide();
     TsbStopSearch->setGeometry(TsbSearchDevices->geometry());
     FSearchMode = 0;
-    Trdbtn4_0mA->setChecked(true);
 
     // 13. The command line.
     const CommandLineSwitches switches = ParseCommandLineSwitches(FArguments);
     FServiceMode = switches.serviceMode ? 1 : 0;
     FEditingMode = switches.editingMode ? 1 : 0;
 
-    // 14.
+    // 14, 15. The output pages' calibration groups show in service mode.
+    FLoopCurrentPage->FormCreate(FServiceMode != 0);
+    FVoltageOutputPage->FormCreate(FServiceMode != 0);
     if (FServiceMode) {
-        TgrbxOutputCurrent0_20mA->show();
-        TgrbxOutputCurrent4_20mA->show();
-        TgrbxOutputCurrent0_5mA->show();
-        TgrbxOutputVoltage->show();
         setWindowTitle(windowTitle() + kServiceSuffix);
         FServiceVersionSuffix = kServiceSuffix;
-    } else {
-        TgrbxOutputVoltage->hide();
     }
     FMainCaption = windowTitle();
-
-    // 15.
-    TgrbxAdjustmentOutputCurrent4_20mA->show();
-    TgrbxAdjustmentOutputCurrent0_20mA->show();
-    TgrbxAdjustmentOutputCurrent0_5mA->show();
 
     // 16. No procedure is under way.
     FCalibrating4_20mA = FCalibrating0_5mA = FCalibrating0_20mA = FCalibratingVoltage = 0;
@@ -134,16 +126,12 @@ void TTMainForm::FormCreate() {
     FArchiveHeaderWritten = 0;
     FLastFieldDeviceStatus = 0;
 
-    // 17.
+    // 17, 18. The monitor's poll period and archive switch.
     FPollPeriodMs = FPeriodOfPolling * 1000;
-    TudPeriodOfPolling->setValue(FPeriodOfPolling);
-
-    // 18.
+    FMonitorPage->FormCreate(FPeriodOfPolling, FEnableSavingToFile != 0);
     FOffsetScaleUnsupported = 0;
     FSqrtRelationLoaded = 0;
     FColdStartLit = 0;
-    TbtnAddModemGraph->hide();
-    TbtnModemGraphColor->hide();
 
     // 19. Only the connection tab until a device is chosen.
     for (QWidget* sheet :
@@ -154,27 +142,14 @@ void TTMainForm::FormCreate() {
     // 20. The service pages.
     InitSensorCoefficientsPage();
     InitCalibrationDataPage();
-    TgrbxDetailedStatusORN47KR->hide();
-    TgrbxReedSwitchORN47KR->hide();
-    TcmbxBlockingReedSwitchORN47KR->clear();
-    TcmbxBlockingReedSwitchORN47KR->addItems({"Разблокирован", "Заблокирован"});
-    TcmbxBlockingReedSwitchORN47KR->setCurrentIndex(-1);
     SetTabSheetVisible(TtbshtVerill, false);
     SetTabSheetVisible(TtbshtORN47KR, false);
 
-    // 21.
-    TcmbxHoldType->setEnabled(false);
-    TedaHoldDuration->setEnabled(false);
-    TlblHoldType->setEnabled(false);
-    TlblHoldDuration->setEnabled(false);
+    // 20, 21. The Specific page's reed switch and hold inputs, the
+    // Parameters page's groups of the models that have them.
+    FSpecificPage->FormCreate();
     FHoldInputsEnabled = 0;
-    TgrbxPeakDetector->hide();
-    for (QLineEdit* edit :
-         {TedaPressureSensorDown, TedaPressureSensorUp, TedaPressureConversionDown,
-          TedaPressureConversionUp, TedaTempSensorDown, TedaTempSensorUp, TedaTempDeviceUp})
-        edit->setEnabled(false);
-    TgrbxPolarityCameras->hide();
-    TgrbxDescriptionSensor->hide();
+    FParametersPage->FormCreate();
     TgrbxVisualSearch->hide();
     FVoltageCalibrationSavedType = 0;
 }
@@ -211,64 +186,4 @@ void TTMainForm::ListSerialPorts() {
         TcmbHARTPortName->addItem(QString::fromStdString(name));
     // The settings choose the selection.
     TcmbHARTPortName->setCurrentIndex(-1);
-}
-
-void TTMainForm::FillValueCombos() {
-    // A device object of its own, for its value tables only.
-    CHARTDevice device;
-    auto fill = [](QComboBox* combo, const CHARTDevice::Table& table, auto text) {
-        for (uint32_t i = 0; i < table.size(); ++i)
-            combo->addItem(FromCp1251(text(i)));
-        combo->setCurrentIndex(-1);
-    };
-    auto texts = [](QComboBox* combo, std::initializer_list<QString> items) {
-        combo->addItems(QStringList(items));
-        combo->setCurrentIndex(-1);
-    };
-
-    fill(TcmbxPV_transfer_func, device.FTransferFunctions,
-         [&](uint32_t i) { return device.TransferFunctionIndexToText(i); });
-    FillUnitCombos(0);
-    const QString unit32 = FromCp1251(device.UnitCodeToText(32));
-    TcmbxVarSlot1->addItem(unit32);
-    TcmbxVarSlot1->setCurrentIndex(-1);
-    TcmbxVarSlot2->addItem(unit32);
-    TcmbxVarSlot2->setCurrentIndex(-1);
-    fill(TcmbxSchemeConnectType, device.FConnectionSchemes,
-         [&](uint32_t i) { return device.ConnectionSchemeIndexToText(i); });
-    fill(TcmbxHCXType, device.FSensorCharacteristics,
-         [&](uint32_t i) { return device.SensorCharacteristicIndexToText(i); });
-    fill(TcmbxSensorType, device.FSensorTypes,
-         [&](uint32_t i) { return device.SensorTypeIndexToText(i); });
-    for (const S_CodeDevice& row : FSensorCodes)
-        TcmbxDeviceType->addItem(FromCp1251(row.Name));
-    TcmbxDeviceType->setCurrentIndex(-1);
-    fill(TcmbxCurrentErrorLevel, device.FCurrentErrorLevels,
-         [&](uint32_t i) { return device.CurrentErrorLevelIndexToText(i); });
-    for (uint8_t code : {1, 3, 0, 2})
-        TcmbxCurrentOutType->addItem(FromCp1251(device.OutputTypeCodeToText(code)));
-    TcmbxCurrentOutType->setCurrentIndex(-1);
-    fill(TcmbxIndicationRegime, device.FIndicationRegimes,
-         [&](uint32_t i) { return device.IndicationRegimeIndexToText(i); });
-    texts(TcmbxNumberOfSign, {"0", "1", "2", "3"});
-    fill(TcmbxMagneticReed, device.FMagneticReedAccess,
-         [&](uint32_t i) { return device.MagneticReedAccessIndexToText(i); });
-    fill(TcmbxButton, device.FButtonAccess,
-         [&](uint32_t i) { return device.ButtonAccessIndexToText(i); });
-    texts(TcmbxWriteProtection, {"Выключена", "Включена"});
-    auto numbers = [](QComboBox* combo, std::initializer_list<double> values) {
-        for (double v : values)
-            combo->addItem(QString::fromStdString(ombrel::FormatGeneral(v, 15, 0)));
-        combo->setCurrentIndex(-1);
-    };
-    numbers(TcmbxLinearization, {0, 0.5, 1, 2, 3});
-    numbers(TcmbxThresholdCutoff, {0, 0.25, 1, 2.25, 4});
-    fill(TcmbxRelayTestMode, device.FRelayTestModes,
-         [&](uint32_t i) { return device.RelayTestModeIndexToText(i); });
-    fill(TcmbxRelaySetAction, device.FRelayActions,
-         [&](uint32_t i) { return device.RelayActionIndexToText(i); });
-    fill(TcmbxRelayErrAction, device.FRelayActions,
-         [&](uint32_t i) { return device.RelayActionIndexToText(i); });
-    fill(TcmbxRelaySetType, device.FRelaySetTypes,
-         [&](uint32_t i) { return device.RelaySetTypeIndexToText(i); });
 }

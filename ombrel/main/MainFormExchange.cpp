@@ -211,7 +211,7 @@ bool TTMainForm::CheckHartError(uint8_t slot) {
     const uint32_t status = device.GetFieldDeviceStatus();
     MessageBoxCentered(this, verdict.text, verdict.caption, MB_OK | verdict.style);
     if (FMonitorMode) {
-        FMonitorListItem = new QTreeWidgetItem(TlvDataTable, ombrel::MonitorErrorRow(code, status));
+        AddMonitorErrorRow(code, status);
     }
     return false;
 }

@@ -1,5 +1,5 @@
 // TTMainForm: the tabs, groups, menu items and status lamps that fit the
-// selected device, and the monitor page's relay group that they show.
+// selected device.
 #include "Ombrel_PRG.h"
 
 #include <QAbstractButton>
@@ -13,66 +13,6 @@
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTableWidget>
-
-void TTMainForm::BuildMonitorRelayGroup() {
-    TgrbxMonitorRelay = new QGroupBox("Состояние реле");
-    TgrbxMonitorRelay->setObjectName("TgrbxMonitorRelay");
-    auto* grid = new QGridLayout(TgrbxMonitorRelay);
-    TchbEnableMonitorRelay = new QCheckBox("Вкл.");
-    TchbEnableMonitorRelay->setObjectName("TchbEnableMonitorRelay");
-    grid->addWidget(TchbEnableMonitorRelay, 0, 0);
-    Label34 = new QLabel("Реле №1");
-    Label34->setObjectName("Label34");
-    Label35 = new QLabel("Реле №2");
-    Label35->setObjectName("Label35");
-    grid->addWidget(Label34, 0, 1);
-    grid->addWidget(Label35, 0, 2);
-
-    auto lamp = [](const char* name) {
-        auto* shape = new TShape(TShape::Kind::Circle);
-        shape->setObjectName(QString::fromLatin1(name));
-        shape->setFixedSize(13, 13);
-        shape->setBrushColor(clBtnFace);
-        shape->setPenColor(clGray);
-        return shape;
-    };
-    TshpRelaySet1 = lamp("TshpRelaySet1");
-    TshpRelaySetWithDelay1 = lamp("TshpRelaySetWithDelay1");
-    TshpRelayErr1 = lamp("TshpRelayErr1");
-    TshpRelayOn1 = lamp("TshpRelayOn1");
-    TshpRelayDelayTimer1 = lamp("TshpRelayDelayTimer1");
-    TshpRelaySet2 = lamp("TshpRelaySet2");
-    TshpRelayErr2 = lamp("TshpRelayErr2");
-    TshpRelayOn2 = lamp("TshpRelayOn2");
-    TshpRelayDelayTimer2 = lamp("TshpRelayDelayTimer2");
-    Label11 = new QLabel("Уставка с задержкой");
-    Label11->setObjectName("Label11");
-
-    struct Row {
-        QLabel* label;
-        TShape* relay1;
-        TShape* relay2;
-    } rows[] = {
-        {new QLabel("Уставка"), TshpRelaySet1, TshpRelaySet2},
-        {Label11, TshpRelaySetWithDelay1, nullptr},
-        {new QLabel("Ошибка"), TshpRelayErr1, TshpRelayErr2},
-        {new QLabel("Реле вкл."), TshpRelayOn1, TshpRelayOn2},
-        {new QLabel("Таймер задержки"), TshpRelayDelayTimer1, TshpRelayDelayTimer2},
-    };
-    int line = 1;
-    for (const Row& row : rows) {
-        grid->addWidget(row.label, line, 0);
-        grid->addWidget(row.relay1, line, 1, Qt::AlignCenter);
-        if (row.relay2)
-            grid->addWidget(row.relay2, line, 2, Qt::AlignCenter);
-        ++line;
-    }
-
-    if (auto* page = qobject_cast<QBoxLayout*>(TtbshtMonitor->layout()))
-        page->insertWidget(page->count() - 1, TgrbxMonitorRelay);
-    else
-        TgrbxMonitorRelay->setParent(TtbshtMonitor);
-}
 
 // ----------------------------------------------------------------- layout
 

@@ -3,6 +3,8 @@
 // lines and slots, and the connection controls during a search.
 #include "Ombrel_PRG.h"
 
+#include "MonitorPage.h"
+
 #include "DeviceAction.h"
 #include "TextCodec.h"
 
@@ -104,7 +106,7 @@ void TTMainForm::TsbStopSearchClick() {
     }
     FSearchMode = 0;
     UnlockConnectionControls();
-    TsbClearMonitorDataClick();
+    FMonitorPage->TsbClearMonitorDataClick();
     QCoreApplication::processEvents();
 }
 

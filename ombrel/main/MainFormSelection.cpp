@@ -5,8 +5,11 @@
 // laid out for its type and the caption names it.
 #include "Ombrel_PRG.h"
 
+#include "CalibrationDataPage.h"
 #include "DeviceAction.h"
 #include "DeviceIdentity.h"
+#include "DeviceInformationPage.h"
+#include "ParametersPage.h"
 #include "TextCodec.h"
 
 #include <QComboBox>
@@ -58,7 +61,8 @@ void TTMainForm::TlbxDevicesListClick() {
             })) {
             // The PV's device variable is the measurement profile; the
             // indication modes depend on FVoltageOutput, read above.
-            SelectComboItemByText(TcmbxProfile, FromCp1251(device.ProfileCodeToText(pv)));
+            SelectComboItemByText(FParametersPage->TcmbxProfile,
+                                  FromCp1251(device.ProfileCodeToText(pv)));
             FillIndicationModes(pv);
         }
     }
@@ -101,23 +105,30 @@ void TTMainForm::ShowDeviceIdentity(uint8_t slot, int deviceType, uint16_t firmw
         ombrel::FormatIdentity(id, static_cast<uint32_t>(deviceType), firmwareVersion);
 
     RzSpinPollingAddress->setValue(slot);
-    SetIdentityLabels(TlblDeviceExTypeValue, TlblDevInfoDeviceExTypeValue, texts.expandedType);
-    SetIdentityLabels(TlblSerialNumberValue, TlblDevInfoSerialNumberValue, texts.serialNumber);
-    SetIdentityLabels(TlblHARTVersionValue, TlblDevInfoHARTVersionValue, texts.hartRevision);
+    SetIdentityLabels(TlblDeviceExTypeValue, FDeviceInformationPage->TlblDevInfoDeviceExTypeValue,
+                      texts.expandedType);
+    SetIdentityLabels(TlblSerialNumberValue, FDeviceInformationPage->TlblDevInfoSerialNumberValue,
+                      texts.serialNumber);
+    SetIdentityLabels(TlblHARTVersionValue, FDeviceInformationPage->TlblDevInfoHARTVersionValue,
+                      texts.hartRevision);
     SetTabSheetVisible(TtbshtDeviceParametersSpecific, IsTanvorDevice(slot));
-    SetIdentityLabels(TlblDeviceVersionValue, TlblDevInfoDeviceVersionValue, texts.deviceRevision);
-    SetIdentityLabels(TlblPOVersionValue, TlblDevInfoPOVersionValue, texts.softwareVersion);
+    SetIdentityLabels(TlblDeviceVersionValue, FDeviceInformationPage->TlblDevInfoDeviceVersionValue,
+                      texts.deviceRevision);
+    SetIdentityLabels(TlblPOVersionValue, FDeviceInformationPage->TlblDevInfoPOVersionValue,
+                      texts.softwareVersion);
     if (static_cast<uint32_t>(deviceType) == ombrel::kTypeF962) {
-        TLblHARTversionSoftValue->setText(QString::number(id.softwareRev));
-        TLblMetrologyVersionSoftValue->setText(TlblPOVersionValue->text());
+        FCalibrationDataPage->TLblHARTversionSoftValue->setText(QString::number(id.softwareRev));
+        FCalibrationDataPage->TLblMetrologyVersionSoftValue->setText(TlblPOVersionValue->text());
     }
-    SetIdentityLabels(TlblModulesVersionValue, TlblDevInfoModulesVersionValue,
+    SetIdentityLabels(TlblModulesVersionValue,
+                      FDeviceInformationPage->TlblDevInfoModulesVersionValue,
                       texts.hardwareRevision);
     TlblHardInterfaceValue->setText(
         FromCp1251(device.PhysicalSignalingCodeToText(id.signalingCode)));
-    TlblDevInfoHardInterfaceValue->setText(TlblHardInterfaceValue->text());
+    FDeviceInformationPage->TlblDevInfoHardInterfaceValue->setText(TlblHardInterfaceValue->text());
     TedaDeviceFullAddress->setText(QString::fromStdString(texts.fullAddress));
-    TedaDeviceName->setText(FromCp1251(DeviceTypeName(static_cast<int>(device.GetDevID()))));
+    FDeviceInformationPage->TedaDeviceName->setText(
+        FromCp1251(DeviceTypeName(static_cast<int>(device.GetDevID()))));
 
     // The sensor set of the device, before anything builds a table from it.
     const uint16_t identityType =
@@ -131,22 +142,25 @@ void TTMainForm::ShowDeviceIdentity(uint8_t slot, int deviceType, uint16_t firmw
     // The input types: a device object built now has the level row exactly
     // when the extended set is in force.
     const CHARTDevice inputTypes;
-    const int index = TcmbxSensorType->currentIndex();
-    TcmbxSensorType->clear();
+    const int index = FParametersPage->TcmbxSensorType->currentIndex();
+    FParametersPage->TcmbxSensorType->clear();
     for (uint32_t row = 0; row < inputTypes.FSensorTypes.size(); ++row)
-        TcmbxSensorType->addItem(FromCp1251(inputTypes.SensorTypeIndexToText(row)));
-    TcmbxSensorType->setCurrentIndex(index);
+        FParametersPage->TcmbxSensorType->addItem(
+            FromCp1251(inputTypes.SensorTypeIndexToText(row)));
+    FParametersPage->TcmbxSensorType->setCurrentIndex(index);
 }
 
 void TTMainForm::ClearDeviceIdentity() {
     RzSpinPollingAddress->setValue(0);
     for (QLabel* label :
-         {TlblDeviceExTypeValue, TlblDevInfoDeviceExTypeValue, TlblSerialNumberValue,
-          TlblDevInfoSerialNumberValue, TlblHARTVersionValue, TlblDevInfoHARTVersionValue,
-          TlblDeviceVersionValue, TlblDevInfoDeviceVersionValue, TlblPOVersionValue,
-          TlblDevInfoPOVersionValue, TlblModulesVersionValue, TlblDevInfoModulesVersionValue,
-          TlblHardInterfaceValue, TlblDevInfoHardInterfaceValue})
+         {TlblDeviceExTypeValue, FDeviceInformationPage->TlblDevInfoDeviceExTypeValue,
+          TlblSerialNumberValue, FDeviceInformationPage->TlblDevInfoSerialNumberValue,
+          TlblHARTVersionValue, FDeviceInformationPage->TlblDevInfoHARTVersionValue,
+          TlblDeviceVersionValue, FDeviceInformationPage->TlblDevInfoDeviceVersionValue,
+          TlblPOVersionValue, FDeviceInformationPage->TlblDevInfoPOVersionValue,
+          TlblModulesVersionValue, FDeviceInformationPage->TlblDevInfoModulesVersionValue,
+          TlblHardInterfaceValue, FDeviceInformationPage->TlblDevInfoHardInterfaceValue})
         label->clear();
     TedaDeviceFullAddress->clear();
-    TedaDeviceName->clear();
+    FDeviceInformationPage->TedaDeviceName->clear();
 }

@@ -2,6 +2,7 @@
 // box of the Parameters page that shows it.
 #include "Ombrel_PRG.h"
 
+#include "ParametersPage.h"
 #include "TextCodec.h"
 
 #include <QComboBox>
@@ -15,11 +16,11 @@ void TTMainForm::BuildSensorCodes() {
     for (ombrel::SensorCode& row :
          ombrel::BuildSensorCodeTable(type, ExtendedSensorSet != 0, UserSensorCode))
         FSensorCodes.push_back({row.code, std::move(row.name)});
-    TcmbxDeviceType->clear();
+    FParametersPage->TcmbxDeviceType->clear();
     for (const S_CodeDevice& row : FSensorCodes)
-        TcmbxDeviceType->addItem(FromCp1251(row.Name));
+        FParametersPage->TcmbxDeviceType->addItem(FromCp1251(row.Name));
     // The pages that read the device select the item.
-    TcmbxDeviceType->setCurrentIndex(-1);
+    FParametersPage->TcmbxDeviceType->setCurrentIndex(-1);
 }
 
 std::string TTMainForm::SensorCodeName(uint8_t code) const {

@@ -3,6 +3,7 @@
 #include "Ombrel_PRG.h"
 
 #include "DeviceAction.h"
+#include "DeviceInformationPage.h"
 #include "TextCodec.h"
 #include "UnitSerialNo.h"
 
@@ -51,7 +52,7 @@ bool TTMainForm::WriteSerialNo() {
             const QString text = FromCp1251(ZeroPadded(number, 7) + "     ( " + ByteToHex(id[0]) +
                                             ByteToHex(id[1]) + ByteToHex(id[2]) + " HEX )");
             TlblSerialNumberValue->setText(text);
-            TlblDevInfoSerialNumberValue->setText(text);
+            FDeviceInformationPage->TlblDevInfoSerialNumberValue->setText(text);
         }
     }
     action.Finish();

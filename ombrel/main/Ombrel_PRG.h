@@ -1,4 +1,5 @@
-// The main window TTMainForm: its controls, handlers and the shared state on
+// The main window TTMainForm: the frame (menu, tabs, status bar, the
+// connection tab with the device list) and the shared state and services on
 // which every page of the program works.
 //
 // The class is implemented across several files, one per concern:
@@ -9,19 +10,21 @@
 //   MainFormSettings.cpp  Ombrel.ini and HART.ini
 //   MainFormNumbers.cpp   number display and entry, packed ASCII
 //   MainFormDevices.cpp   device slots and device-type predicates
-//   MainFormHooks.cpp     the members that the device actions, the pages and
-//                         the exchange thread fill in
+//   MainFormHooks.cpp     the missing-library notice, combo selection by text
 //   MainFormStatusLamps.cpp     the field-device status lamps, their
 //                               description panel and the clock
 //   MainFormAdditionalStatus.cpp  the additional-status window's display
 //   MainFormModelLayout.cpp     tabs, groups, menu items and lamps per device
 //   MainFormSensorCodes.cpp     the sensor code table of the selected device
 //   MainFormSelection.cpp       the selection of a device and its identity
-//   MainFormDeviceInfo.cpp      the device-information page
 //   MainFormServiceCommands.cpp address write, device reset, flag reset,
 //                               visual search
 //   MainFormSerialNo.cpp        serial-number writing
-//   pages/*/MainForm*Page.cpp  the controls of the device pages
+//   MainFormPages.cpp           the device pages in their tab sheets and the
+//                               calls that reach across pages
+// Each device page is a class of its own under pages/ (DevicePage.h); the
+// main window builds them, keeps one pointer to each and hands them the
+// calls that the other parts of the program make.
 // New concerns go into new files.
 #pragma once
 
@@ -47,26 +50,29 @@
 class QAction;
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
 class QFrame;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QLineSeries;
-class QListWidget;
 class QMenuBar;
 class QProgressBar;
 class QPushButton;
-class QRadioButton;
 class QSpinBox;
 class QTabWidget;
 class QTimer;
-class QTreeWidget;
-class QTreeWidgetItem;
 class QWidget;
 
 class FloatKeyFilter;
 class TObmenThread;
+class TCalibrationDataPage;
+class TCalibrationParametersPage;
+class TDeviceInformationPage;
+class TLoopCurrentPage;
+class TMonitorPage;
+class TParametersPage;
+class TRelayPage;
+class TSpecificPage;
+class TVoltageOutputPage;
 
 // What the command line switches on: "/tun" the service mode, "/editing" the
 // editing of the service pages; each argument compared whole, case-sensitive.
@@ -193,121 +199,31 @@ public:
     QComboBox* TcmbxTypeVisualSearch = nullptr;
     QPushButton* TsbWriteVisualSearch = nullptr;
 
-    // ------------------------------------------ device-information tab
-    QGroupBox* TgrbxDevInfoDeviceInformation = nullptr;
-    QLabel* TlblDevInfoDeviceExTypeValue = nullptr;
-    QLabel* TlblDevInfoSerialNumberValue = nullptr;
-    QLabel* TlblDevInfoHARTVersionValue = nullptr;
-    QLabel* TlblDevInfoDeviceVersionValue = nullptr;
-    QLabel* TlblDevInfoPOVersionValue = nullptr;
-    QLabel* TlblDevInfoModulesVersionValue = nullptr;
-    QLabel* TlblDevInfoHardInterfaceValue = nullptr;
-    QGroupBox* TgrbxDevInformation = nullptr;
-    QLineEdit* TedaDeviceName = nullptr;
-    QDateEdit* TdtpDevDate = nullptr;
-    QLineEdit* TedaDevTag = nullptr;
-    QLineEdit* TedaDevDescription = nullptr;
-    QLineEdit* TedaDevNote = nullptr;
-    QLineEdit* TedaDevCountPreambles = nullptr;
-    QLineEdit* TedaDevLongTag = nullptr;
-    QGroupBox* TgrbxDeviceInformationEvent = nullptr;
-    QPushButton* TsbDeviceInformationRead = nullptr;
-    QPushButton* TsbDeviceInformationWrite = nullptr;
+    // ---------------------------------------------------------- pages
+    // The device pages, each in its tab sheet.
+    TDeviceInformationPage* DeviceInformationPage() const { return FDeviceInformationPage; }
+    TParametersPage* ParametersPage() const { return FParametersPage; }
+    TSpecificPage* SpecificPage() const { return FSpecificPage; }
+    TRelayPage* RelayPage() const { return FRelayPage; }
+    TMonitorPage* MonitorPage() const { return FMonitorPage; }
+    TLoopCurrentPage* LoopCurrentPage() const { return FLoopCurrentPage; }
+    TVoltageOutputPage* VoltageOutputPage() const { return FVoltageOutputPage; }
+    TCalibrationParametersPage* CalibrationParametersPage() const {
+        return FCalibrationParametersPage;
+    }
+    TCalibrationDataPage* CalibrationDataPage() const { return FCalibrationDataPage; }
 
-    // -------------------------------------------------- parameters tab
-    QComboBox* TcmbxPV_transfer_func = nullptr;
-    QComboBox* TcmbxVarSlot0 = nullptr;
-    QComboBox* TcmbxVarSlot1 = nullptr;
-    QComboBox* TcmbxVarSlot2 = nullptr;
-    QComboBox* TcmbxVarSlot3 = nullptr;
-    QGroupBox* TgrbxDescriptionSensor = nullptr;
-    QComboBox* TcmbxDeviceType = nullptr;
-    QComboBox* TcmbxSchemeConnectType = nullptr;
-    QComboBox* TcmbxHCXType = nullptr;
-    QComboBox* TcmbxSensorType = nullptr;
-    // The measurement profile of the two-relay device.
-    QLabel* TlblProfile = nullptr;
-    QComboBox* TcmbxProfile = nullptr;
-    QGroupBox* TgrbxPolarityCameras = nullptr;
-    QGroupBox* TgrbxPeakDetector = nullptr;
-    QLineEdit* TedaPressureSensorDown = nullptr;
-    QLineEdit* TedaPressureSensorUp = nullptr;
-    QLineEdit* TedaPressureConversionDown = nullptr;
-    QLineEdit* TedaPressureConversionUp = nullptr;
-    QLineEdit* TedaTempSensorDown = nullptr;
-    QLineEdit* TedaTempSensorUp = nullptr;
-    QLineEdit* TedaTempDeviceUp = nullptr;
-    // The live value of the range and zero trims and its unit.
-    QLineEdit* TedaMeasurePV_Val = nullptr;
-    QLabel* TlblDiapValueEngCode = nullptr;
-
-    // ---------------------------------------------------- specific tab
-    QComboBox* TcmbxCurrentOutType = nullptr;
-    QComboBox* TcmbxCurrentErrorLevel = nullptr;
-    QLabel* TlblHoldType = nullptr;
-    QComboBox* TcmbxHoldType = nullptr;
-    QLabel* TlblHoldDuration = nullptr;
-    QLineEdit* TedaHoldDuration = nullptr;
-    QComboBox* TcmbxLinearization = nullptr;
-    QComboBox* TcmbxThresholdCutoff = nullptr;
-    QComboBox* TcmbxIndicationRegime = nullptr;
-    QComboBox* TcmbxNumberOfSign = nullptr;
-    QComboBox* TcmbxWriteProtection = nullptr;
-    QComboBox* TcmbxMagneticReed = nullptr;
-    QComboBox* TcmbxButton = nullptr;
-    QGroupBox* TgrbxCalibrationKXC = nullptr;
-    QPushButton* TspbCalibrationKXCStart = nullptr;
-    QPushButton* TspbCalibrationKXCStop = nullptr;
-    QGroupBox* TgrbxDetailedStatusORN47KR = nullptr;
-    QGroupBox* TgrbxReedSwitchORN47KR = nullptr;
-    QComboBox* TcmbxBlockingReedSwitchORN47KR = nullptr;
-
-    // ------------------------------------------------------- relay tab
-    QComboBox* TcmbxRelayTestMode = nullptr;
-    QComboBox* TcmbxRelaySetType = nullptr;
-    QComboBox* TcmbxRelaySetAction = nullptr;
-    QComboBox* TcmbxRelayErrAction = nullptr;
-
-    // ----------------------------------------------------- monitor tab
-    QSpinBox* TudPeriodOfPolling = nullptr;
-    QCheckBox* TchbxArch = nullptr;
-    QPushButton* TbtnAddModemGraph = nullptr;
-    QPushButton* TbtnModemGraphColor = nullptr;
-    // The relay status of the relay devices: relay 1 (bit order 0..4) and
-    // relay 2 (no set point with delay).
-    QGroupBox* TgrbxMonitorRelay = nullptr;
-    QCheckBox* TchbEnableMonitorRelay = nullptr;
-    TShape* TshpRelaySet1 = nullptr;
-    TShape* TshpRelaySetWithDelay1 = nullptr;
-    TShape* TshpRelayErr1 = nullptr;
-    TShape* TshpRelayOn1 = nullptr;
-    TShape* TshpRelayDelayTimer1 = nullptr;
-    TShape* TshpRelaySet2 = nullptr;
-    TShape* TshpRelayErr2 = nullptr;
-    TShape* TshpRelayOn2 = nullptr;
-    TShape* TshpRelayDelayTimer2 = nullptr;
-    QLabel* Label11 = nullptr;
-    QLabel* Label34 = nullptr;
-    QLabel* Label35 = nullptr;
-    // The report table: "№", "Время", six values, "Ошибка", "Статус".
-    QTreeWidget* TlvDataTable = nullptr;
-
-    // ------------------------------------------------ loop-current tab
-    QRadioButton* Trdbtn4_0mA = nullptr;
-    QGroupBox* TgrbxOutputCurrent4_20mA = nullptr;
-    QGroupBox* TgrbxOutputCurrent0_5mA = nullptr;
-    QGroupBox* TgrbxOutputCurrent0_20mA = nullptr;
-    QGroupBox* TgrbxAdjustmentOutputCurrent4_20mA = nullptr;
-    QGroupBox* TgrbxAdjustmentOutputCurrent0_5mA = nullptr;
-    QGroupBox* TgrbxAdjustmentOutputCurrent0_20mA = nullptr;
-
-    // ---------------------------------------------- unified-signal tab
-    QGroupBox* TgrbxOutputVoltage = nullptr;
-
-    // --------------------------------------------- calibration-data tab
-    // Group "Версия ПО": the software revision and the firmware version.
-    QLabel* TLblHARTversionSoftValue = nullptr;
-    QLabel* TLblMetrologyVersionSoftValue = nullptr;
+    // What the pages use of the device slots and the settings.
+    static constexpr uint8_t kSlotCount = 64;
+    // The device object of a polling address (slot < kSlotCount).
+    CHARTDevice& Device(uint8_t slot) { return FDevices[slot]; }
+    // The slot of the line selected in the device list; ombrel::kNoSlot when
+    // none.
+    uint8_t SelectedSlot() const;
+    // The expanded device type that the slot's device object holds.
+    uint32_t DeviceTypeOf(uint8_t slot);
+    // Pages read themselves when their tab is shown.
+    bool AutoReadDeviceParametres() const { return FAutoReadDeviceParametres != 0; }
 
     // ------------------------------------------------- number helpers
     // The display text of a value ('.' as decimal separator).
@@ -346,7 +262,7 @@ public:
     void SaveSettings();
     void ReloadHartIni();
 
-    // -------------------- services of the pages (filled by their issues)
+    // ----------------------------- calls across pages (MainFormPages.cpp)
     void ShowRelayStatus(uint8_t relay1, uint8_t relay2);
     void FillUnitCombos(int deviceType);
     void SelectComboItemByText(QComboBox* combo, const QString& text);
@@ -359,6 +275,14 @@ public:
     void DisableCurrentPresets();
     void InitSensorCoefficientsPage();
     void InitCalibrationDataPage();
+    // The live value of the range and zero trims from the slot's last poll.
+    void ShowTrimMeasurement(uint8_t slot);
+    // Whether monitoring polls the two-relay device's relay status.
+    bool MonitorRelayEnabled() const;
+    // The monitor's stop: monitoring ends and its controls come back.
+    void StopMonitoring();
+    // A failed exchange of a monitoring run in the monitor's report table.
+    void AddMonitorErrorRow(uint32_t code, uint32_t status);
 
     // ------------------------------------ exchange guard and frame
     // True when no device action holds the port and the exchange thread does
@@ -395,19 +319,6 @@ public:
     void ShowDeviceIdentity(uint8_t slot, int deviceType, uint16_t firmwareVersion);
     // Empties the identity labels (the device selection's).
     void ClearDeviceIdentity();
-
-    // ------------------------------------- device-information page
-    // The six editing controls disabled and grey, both buttons disabled.
-    void LockDeviceInformationPage();
-    // The controls enabled again; the rows and the write button as the
-    // selected device's type allows.
-    void UnlockDeviceInformationPage();
-    // The texts emptied, the date today.
-    void ClearDeviceInformationPage();
-    void EnableDeviceInformationButtons(bool enabled);
-    // The key handler of the preamble field: digits and backspace; any other
-    // character becomes null (dropped).
-    void TedaDevCountPreamblesKeyPress(QChar& key);
 
     // ------------------------------------------ serial-number writing
     // Command 124 with FSerialNoStart, then the device identified anew and
@@ -459,15 +370,6 @@ public slots:
     void TMainMenuResetConfigurationChangedFlagClick();
     void TMainMenuShowAdditionalDeviceStatusClick();
     void TlblDevInfoSerialNumberValueDblClick();
-    void TtbshtDeviceInformantionShow();
-    void TsbDeviceInformationReadClick();
-    void TsbDeviceInformationWriteClick();
-
-    // Page procedures that start-up resets (filled by their issues).
-    void TsbTransducerTrimProcedureStopClick();
-    void TsbTransducerDiapProcedureStopClick();
-    void TsbMonitorStopClick();
-    void TsbClearMonitorDataClick();
 
     // Status lamps and their description panel.
     void TTimerCurrentTimeTimer();
@@ -498,23 +400,14 @@ private:
     void BuildMenu();
     void BuildStatusBar();
     void BuildConnectionPage();
-    void BuildDeviceInformationPage();
-    void BuildParametersPage();
-    void BuildSpecificPage();
-    void BuildRelayPage();
-    void BuildMonitorPage();
-    void BuildLoopCurrentPage();
-    void BuildUnifiedSignalPage();
-    void BuildVerillPage();
-    void BuildOrn47krPage();
+    // The device pages in their tab sheets.
+    void BuildPages();
     void ConnectHandlers();
     // Installs the key filter on the numeric edits by their names; an edit of
     // that list gets it when its page's Build function creates it.
     void InstallFloatKeyFilters();
     // The description panel's contents, the timers and the lamps' wiring.
     void BuildStatusDescription();
-    // The monitor page's relay group.
-    void BuildMonitorRelayGroup();
     void ShowFieldDeviceStatusValue(int32_t status);
     void StatusLampMouseMove(std::size_t lamp, int x, int y);
     ombrel::ModelLayout SelectedModelLayout(int deviceType);
@@ -524,18 +417,11 @@ private:
     void InstallTabChangeVeto();
     // Ends and frees the exchange thread object before the window goes.
     void FinishExchangeThread();
-    // The device-information page: its key filter and upper-case fields,
-    // its six editing controls, and the visibility of a field's row.
-    void WireDeviceInformationPage();
-    QList<QWidget*> DeviceInformationEditors() const;
-    void SetDeviceInformationRowVisible(QWidget* field, bool visible);
 
     void FillValueCombos();
     void ListSerialPorts();
     // The identity of the device of a slot (revisions, expanded type).
     ombrel::DeviceRevisions RevisionsOf(uint8_t slot) const;
-    uint32_t DeviceTypeOf(uint8_t slot);
-    uint8_t SelectedSlot() const;
 
     QStringList FArguments;
     FloatKeyFilter* FFloatKeyFilter = nullptr;
@@ -590,15 +476,7 @@ private:
     int32_t FExchangeBusy = 0;
     int32_t FSqrtRelationLoaded = 0;
     int32_t FHoldInputsEnabled = 0;
-    QTreeWidgetItem* FMonitorListItem = nullptr;
     int32_t FRecordCounter = 0;
-    QLineSeries* FPVSeries = nullptr;
-    QLineSeries* FSVSeries = nullptr;
-    QLineSeries* FTVSeries = nullptr;
-    QLineSeries* FQVSeries = nullptr;
-    QLineSeries* FModemSeries = nullptr;
-    QLineSeries* FLoopCurrentSeries = nullptr;
-    QLineSeries* FPercentSeries = nullptr;
     int32_t FKxcStopRequested = 0;
     std::FILE* FArchiveHandle = nullptr;
     int32_t FArchiveHeaderWritten = 0;
@@ -615,6 +493,16 @@ private:
     uint8_t FConnectedSlot = 255;
     // The last exchange thread object, owned here until it has ended.
     TObmenThread* FThreadObject = nullptr;
+
+    TDeviceInformationPage* FDeviceInformationPage = nullptr;
+    TParametersPage* FParametersPage = nullptr;
+    TSpecificPage* FSpecificPage = nullptr;
+    TRelayPage* FRelayPage = nullptr;
+    TMonitorPage* FMonitorPage = nullptr;
+    TLoopCurrentPage* FLoopCurrentPage = nullptr;
+    TVoltageOutputPage* FVoltageOutputPage = nullptr;
+    TCalibrationParametersPage* FCalibrationParametersPage = nullptr;
+    TCalibrationDataPage* FCalibrationDataPage = nullptr;
 };
 
 extern TTMainForm* TMainForm;

@@ -99,13 +99,8 @@ void TObmenThread::SyncShowAdditionalStatus() {
 
 void TObmenThread::SyncShowSample() {
     Synchronize([this] {
-        if (form_.FTrimMeasureMode) {
-            const CHARTDevice& device = form_.FDevices[FAddress];
-            form_.TedaMeasurePV_Val->setText(QString::fromStdString(
-                TTMainForm::FormatFloatValue(false, 6, 6, device.FPolledPV)));
-            form_.TlblDiapValueEngCode->setText(
-                FromCp1251(device.UnitCodeToText(device.FPolledPVUnits)));
-        }
+        if (form_.FTrimMeasureMode)
+            form_.ShowTrimMeasurement(FAddress);
         if (form_.FMonitorMode)
             form_.ShowMonitorSample(FAddress);
     });
@@ -116,7 +111,7 @@ void TObmenThread::SyncStopMonitor() {
     // flag is cleared on the main thread.
     Synchronize([this] {
         if (FFailed && form_.FMonitorMode)
-            form_.TsbMonitorStopClick();
+            form_.StopMonitoring();
         form_.FThreadRunning = 0;
     });
 }
@@ -231,7 +226,7 @@ bool TObmenThread::Poll(uint8_t slot, uint32_t type) {
         }
         bool relay = false;
         if (result && type == kTypeE330)
-            Synchronize([&] { relay = form_.TchbEnableMonitorRelay->isChecked(); });
+            Synchronize([&] { relay = form_.MonitorRelayEnabled(); });
         if (relay) {
             uint8_t relay1 = 0;
             uint8_t relay2 = 0;

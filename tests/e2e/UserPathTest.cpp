@@ -4,6 +4,7 @@
 // chooses the port, searches, selects each device, reads its information
 // page, changes the tag and the message, writes, reads back and resets the
 // device, and checks what the simulated device stored.
+#include "DeviceInformationPage.h"
 #include "ProgramLine.h"
 
 #include "hartsim/StoreUniversal.h"
@@ -138,8 +139,8 @@ TEST(UserPath, SearchSelectReadWriteAndReset) {
             form.TPageControlWork->indexOf(form.TtbshtDeviceInformantion)));
         ClickTab(form.TPageControlWork, form.TtbshtDeviceInformantion);
         ASSERT_EQ(form.TPageControlWork->currentWidget(), form.TtbshtDeviceInformantion);
-        Click(form.TsbDeviceInformationRead);
-        EXPECT_EQ(form.TedaDevTag->text().trimmed(), d.tag) << row;
+        Click(form.DeviceInformationPage()->TsbDeviceInformationRead);
+        EXPECT_EQ(form.DeviceInformationPage()->TedaDevTag->text().trimmed(), d.tag) << row;
     }
     SaveScreenshot(form, "device-information-page.png");
 
@@ -147,20 +148,20 @@ TEST(UserPath, SearchSelectReadWriteAndReset) {
     ClickTab(form.TPageControlWork, form.TtbshtDeviceConnection);
     ClickLine(form.TlbxDevicesList, 0);
     ClickTab(form.TPageControlWork, form.TtbshtDeviceInformantion);
-    Click(form.TsbDeviceInformationRead);
-    Retype(form.TedaDevTag, "PT-7");
-    Retype(form.TedaDevNote, "CALIBRATED 2026");
-    Click(form.TsbDeviceInformationWrite);
+    Click(form.DeviceInformationPage()->TsbDeviceInformationRead);
+    Retype(form.DeviceInformationPage()->TedaDevTag, "PT-7");
+    Retype(form.DeviceInformationPage()->TedaDevNote, "CALIBRATED 2026");
+    Click(form.DeviceInformationPage()->TsbDeviceInformationWrite);
     const auto stored = line.sim().WithDevice(devices[0], [](hartsim::Device& device) {
         return std::make_pair(device.universal.tag, device.universal.message);
     });
     EXPECT_EQ(stored.first, hartsim::PackedArray<6>("PT-7"));
     EXPECT_EQ(stored.second, hartsim::PackedArray<24>("CALIBRATED 2026"));
-    form.TedaDevTag->clear();
-    form.TedaDevNote->clear();
-    Click(form.TsbDeviceInformationRead);
-    EXPECT_EQ(form.TedaDevTag->text().trimmed(), "PT-7");
-    EXPECT_EQ(form.TedaDevNote->text().trimmed(), "CALIBRATED 2026");
+    form.DeviceInformationPage()->TedaDevTag->clear();
+    form.DeviceInformationPage()->TedaDevNote->clear();
+    Click(form.DeviceInformationPage()->TsbDeviceInformationRead);
+    EXPECT_EQ(form.DeviceInformationPage()->TedaDevTag->text().trimmed(), "PT-7");
+    EXPECT_EQ(form.DeviceInformationPage()->TedaDevNote->text().trimmed(), "CALIBRATED 2026");
     EXPECT_EQ(line.boxes().Count(), 0u) << BoxTexts(line.boxes());
 
     // The device reset from the menu, with its success box.

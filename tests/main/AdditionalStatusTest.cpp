@@ -4,6 +4,7 @@
 // line.
 #include "AdditionalDeviceStatus.h"
 #include "AdditionalStatusDecode.h"
+#include "MonitorPage.h"
 #include "PanelsTestAccess.h"
 #include "TextCodec.h"
 
@@ -371,9 +372,9 @@ TEST_F(AdditionalStatusLineTest, OneRelayDeviceLightsWindowAndRelayLamps) {
             EXPECT_EQ(Colours(lamp), "F/G") << lamp->objectName().toStdString();
         }
     EXPECT_EQ(window_.TpcDeviceAdditStatuses->currentWidget(), window_.TtbshtWSK);
-    EXPECT_EQ(Colours(form.TshpRelaySet1), "Y/K");
-    EXPECT_EQ(Colours(form.TshpRelaySetWithDelay1), "Y/K");
-    EXPECT_EQ(Colours(form.TshpRelayErr1), "F/G");
+    EXPECT_EQ(Colours(form.MonitorPage()->TshpRelaySet1), "Y/K");
+    EXPECT_EQ(Colours(form.MonitorPage()->TshpRelaySetWithDelay1), "Y/K");
+    EXPECT_EQ(Colours(form.MonitorPage()->TshpRelayErr1), "F/G");
     // A lamp of the window lit: it opens by itself.
     EXPECT_TRUE(window_.isVisible());
     EXPECT_FALSE(window_.TpnlAdditionalDeviceStatus->isHidden());
@@ -393,7 +394,7 @@ TEST_F(AdditionalStatusLineTest, OneRelayDeviceLightsWindowAndRelayLamps) {
     form.ResetAdditionalStatusLamps();
     EXPECT_EQ(Colours(window_.TshpTrim), "F/G");
     EXPECT_FALSE(window_.TlblTrim->font().bold());
-    EXPECT_EQ(Colours(form.TshpRelaySet1), "F/G");
+    EXPECT_EQ(Colours(form.MonitorPage()->TshpRelaySet1), "F/G");
 }
 
 TEST_F(AdditionalStatusLineTest, RestartRequestGivesItsBoxAndFalse) {

@@ -2,7 +2,9 @@
 // the polling of the exchange thread, end to end with the real library and
 // simulated devices.
 #include "DeviceAction.h"
+#include "MonitorPage.h"
 #include "ProgramLine.h"
+#include "SpecificPage.h"
 
 #include "AdditionalDeviceStatus.h"
 
@@ -311,7 +313,7 @@ TEST(ExchangeTest, MonitoringPollsOncePerPeriodWithoutSpinning) {
     form.StartExchangeThread();
     EXPECT_TRUE(line.state().ThreadRunning());
     ASSERT_TRUE(line.WaitUntil([&] { return RequestsOf(line.sim(), 9).size() >= 5; }));
-    form.TsbMonitorStopClick();
+    form.MonitorPage()->TsbMonitorStopClick();
     platform::SetClockHooks(nullptr);
     EXPECT_FALSE(line.state().ThreadRunning());
     EXPECT_EQ(line.state().ExchangeThread(), nullptr);
@@ -360,8 +362,8 @@ TEST(ExchangeTest, FailedPollReportsAndEndsTheRun) {
     EXPECT_TRUE(line.state().ThreadFinished());
     ASSERT_EQ(line.boxes().Count(), 1u);
     EXPECT_EQ(line.boxes().Last().caption, "Ошибка в HART библиотеке.");
-    ASSERT_EQ(form.TlvDataTable->topLevelItemCount(), 1);
-    QTreeWidgetItem* row = form.TlvDataTable->topLevelItem(0);
+    ASSERT_EQ(form.MonitorPage()->TlvDataTable->topLevelItemCount(), 1);
+    QTreeWidgetItem* row = form.MonitorPage()->TlvDataTable->topLevelItem(0);
     EXPECT_EQ(line.state().MonitorListItem(), row);
     for (int column = 0; column < 8; ++column)
         EXPECT_EQ(row->text(column), "---") << column;
@@ -395,7 +397,7 @@ TEST(ExchangeTest, StopFromInsideTheThreadsOwnCall) {
 
     MessageBoxPresenter scripted = SetMessageBoxPresenter({});
     SetMessageBoxPresenter([&](const MessageBoxRequest& r) {
-        form.TsbMonitorStopClick();
+        form.MonitorPage()->TsbMonitorStopClick();
         return scripted(r);
     });
     form.StartExchangeThread();
@@ -444,11 +446,12 @@ TEST(ExchangeTest, TrimMeasurementShowsThePrimaryVariable) {
     line.state().SetTrimMeasureMode(true);
 
     form.StartExchangeThread();
-    ASSERT_TRUE(line.WaitUntil([&] { return !form.TedaMeasurePV_Val->text().isEmpty(); }));
+    ASSERT_TRUE(
+        line.WaitUntil([&] { return !form.SpecificPage()->TedaMeasurePV_Val->text().isEmpty(); }));
     form.StopExchangeThread();
     EXPECT_FALSE(line.state().ThreadRunning());
-    EXPECT_EQ(form.TedaMeasurePV_Val->text(), "1.25");
-    EXPECT_EQ(form.TlblDiapValueEngCode->text(), "кПа");
+    EXPECT_EQ(form.SpecificPage()->TedaMeasurePV_Val->text(), "1.25");
+    EXPECT_EQ(form.SpecificPage()->TlblDiapValueEngCode->text(), "кПа");
     EXPECT_TRUE(RequestsOf(line.sim(), 9).empty());
     EXPECT_EQ(line.boxes().Count(), 0u);
 }

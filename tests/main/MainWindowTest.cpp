@@ -3,17 +3,24 @@
 // commands. Every box is answered by a scripted presenter.
 #include "AdditionalDeviceStatus.h"
 #include "ChangePassDialog.h"
+#include "DeviceInformationPage.h"
 #include "FileSettings.h"
 #include "FloatKeyFilter.h"
 #include "FormHartModem.h"
+#include "LoopCurrentPage.h"
+#include "MonitorPage.h"
 #include "Ombrel_PRG.h"
 #include "Parameters.h"
+#include "ParametersPage.h"
 #include "PasswordDialog.h"
+#include "RelayPage.h"
 #include "ScriptedMessageBoxes.h"
 #include "ShellOpen.h"
+#include "SpecificPage.h"
 #include "TextCodec.h"
 #include "UnitAbout.h"
 #include "UnitSerialNo.h"
+#include "VoltageOutputPage.h"
 
 #include "TempDir.h"
 #include "platform/Ini.h"
@@ -207,14 +214,14 @@ TEST_F(MainWindowTest, StartUpBuildsTheWindow) {
     EXPECT_FALSE(form.TcmbHARTPortName->isEditable());
     EXPECT_TRUE(form.TgrbxVisualSearch->isHidden());
     EXPECT_TRUE(form.TpnlFieldDeviceStatusDescription->isHidden());
-    EXPECT_EQ(form.TdtpDevDate->date(), QDate::currentDate());
-    EXPECT_TRUE(form.Trdbtn4_0mA->isChecked());
-    EXPECT_TRUE(form.TbtnAddModemGraph->isHidden());
-    EXPECT_TRUE(form.TgrbxOutputVoltage->isHidden());
-    EXPECT_TRUE(form.TgrbxOutputCurrent4_20mA->isHidden());
-    EXPECT_FALSE(form.TgrbxAdjustmentOutputCurrent4_20mA->isHidden());
-    EXPECT_FALSE(form.TcmbxHoldType->isEnabled());
-    EXPECT_FALSE(form.TedaTempDeviceUp->isEnabled());
+    EXPECT_EQ(form.DeviceInformationPage()->TdtpDevDate->date(), QDate::currentDate());
+    EXPECT_TRUE(form.LoopCurrentPage()->Trdbtn4_0mA->isChecked());
+    EXPECT_TRUE(form.MonitorPage()->TbtnAddModemGraph->isHidden());
+    EXPECT_TRUE(form.VoltageOutputPage()->TgrbxOutputVoltage->isHidden());
+    EXPECT_TRUE(form.LoopCurrentPage()->TgrbxOutputCurrent4_20mA->isHidden());
+    EXPECT_FALSE(form.LoopCurrentPage()->TgrbxAdjustmentOutputCurrent4_20mA->isHidden());
+    EXPECT_FALSE(form.SpecificPage()->TcmbxHoldType->isEnabled());
+    EXPECT_FALSE(form.ParametersPage()->TedaTempDeviceUp->isEnabled());
     EXPECT_EQ(access.ThreadFinished(), 1);
     EXPECT_EQ(access.CurrentSensorCode(), 255);
     EXPECT_EQ(access.PeriodOfPolling(), 1);
@@ -263,29 +270,36 @@ TEST_F(MainWindowTest, StartUpBuildsTheWindow) {
               QRect(63, form.height() - 19 - 135 - 2, 714, 135));
 
     // The value combos, from the value tables, none selected.
-    EXPECT_EQ(form.TcmbxPV_transfer_func->count(), 2);
-    EXPECT_EQ(form.TcmbxVarSlot0->count(), 22);
-    EXPECT_EQ(form.TcmbxVarSlot1->count(), 23);
-    EXPECT_EQ(form.TcmbxVarSlot1->itemText(22), form.TcmbxVarSlot1->itemText(0));
-    EXPECT_EQ(form.TcmbxVarSlot2->count(), 23);
-    EXPECT_EQ(form.TcmbxVarSlot3->count(), 22);
-    EXPECT_EQ(form.TcmbxDeviceType->count(), 0);
-    EXPECT_EQ(form.TcmbxSensorType->count(), 11);
-    EXPECT_EQ(form.TcmbxSensorType->itemText(10), "нет");
-    EXPECT_EQ(Items(form.TcmbxCurrentOutType), QStringList({"4-20", "20-4", "0-5", "5-0"}));
-    EXPECT_EQ(Items(form.TcmbxCurrentErrorLevel),
+    EXPECT_EQ(form.ParametersPage()->TcmbxPV_transfer_func->count(), 2);
+    EXPECT_EQ(form.ParametersPage()->TcmbxVarSlot0->count(), 22);
+    EXPECT_EQ(form.ParametersPage()->TcmbxVarSlot1->count(), 23);
+    EXPECT_EQ(form.ParametersPage()->TcmbxVarSlot1->itemText(22),
+              form.ParametersPage()->TcmbxVarSlot1->itemText(0));
+    EXPECT_EQ(form.ParametersPage()->TcmbxVarSlot2->count(), 23);
+    EXPECT_EQ(form.ParametersPage()->TcmbxVarSlot3->count(), 22);
+    EXPECT_EQ(form.ParametersPage()->TcmbxDeviceType->count(), 0);
+    EXPECT_EQ(form.ParametersPage()->TcmbxSensorType->count(), 11);
+    EXPECT_EQ(form.ParametersPage()->TcmbxSensorType->itemText(10), "нет");
+    EXPECT_EQ(Items(form.SpecificPage()->TcmbxCurrentOutType),
+              QStringList({"4-20", "20-4", "0-5", "5-0"}));
+    EXPECT_EQ(Items(form.SpecificPage()->TcmbxCurrentErrorLevel),
               QStringList({"низкий", "высокий", "выключен", "двойной"}));
-    EXPECT_EQ(Items(form.TcmbxNumberOfSign), QStringList({"0", "1", "2", "3"}));
-    EXPECT_EQ(Items(form.TcmbxWriteProtection), QStringList({"Выключена", "Включена"}));
-    EXPECT_EQ(Items(form.TcmbxLinearization), QStringList({"0", "0.5", "1", "2", "3"}));
-    EXPECT_EQ(Items(form.TcmbxThresholdCutoff), QStringList({"0", "0.25", "1", "2.25", "4"}));
-    EXPECT_EQ(Items(form.TcmbxBlockingReedSwitchORN47KR),
+    EXPECT_EQ(Items(form.SpecificPage()->TcmbxNumberOfSign), QStringList({"0", "1", "2", "3"}));
+    EXPECT_EQ(Items(form.SpecificPage()->TcmbxWriteProtection),
+              QStringList({"Выключена", "Включена"}));
+    EXPECT_EQ(Items(form.SpecificPage()->TcmbxLinearization),
+              QStringList({"0", "0.5", "1", "2", "3"}));
+    EXPECT_EQ(Items(form.SpecificPage()->TcmbxThresholdCutoff),
+              QStringList({"0", "0.25", "1", "2.25", "4"}));
+    EXPECT_EQ(Items(form.SpecificPage()->TcmbxBlockingReedSwitchORN47KR),
               QStringList({"Разблокирован", "Заблокирован"}));
-    EXPECT_EQ(form.TcmbxRelaySetAction->count(), 3);
-    EXPECT_EQ(form.TcmbxRelayErrAction->count(), 3);
-    for (QComboBox* combo : {form.TcmbxPV_transfer_func, form.TcmbxVarSlot0, form.TcmbxVarSlot1,
-                             form.TcmbxCurrentOutType, form.TcmbxLinearization,
-                             form.TcmbxRelaySetType, form.TcmbxBlockingReedSwitchORN47KR})
+    EXPECT_EQ(form.RelayPage()->TcmbxRelaySetAction->count(), 3);
+    EXPECT_EQ(form.RelayPage()->TcmbxRelayErrAction->count(), 3);
+    for (QComboBox* combo :
+         {form.ParametersPage()->TcmbxPV_transfer_func, form.ParametersPage()->TcmbxVarSlot0,
+          form.ParametersPage()->TcmbxVarSlot1, form.SpecificPage()->TcmbxCurrentOutType,
+          form.SpecificPage()->TcmbxLinearization, form.RelayPage()->TcmbxRelaySetType,
+          form.SpecificPage()->TcmbxBlockingReedSwitchORN47KR})
         EXPECT_EQ(combo->currentIndex(), -1) << combo->objectName().toStdString();
 }
 
@@ -314,8 +328,10 @@ TEST_F(MainWindowTest, CommandLineSwitches) {
     EXPECT_EQ(service.windowTitle(), "Ombrel - Версия 13.0 (3.36)");
     EXPECT_EQ(access.MainCaption(), "Ombrel - Версия 13.0 (3.36)");
     EXPECT_EQ(access.ServiceVersionSuffix(), " (3.36)");
-    for (QGroupBox* group : {service.TgrbxOutputVoltage, service.TgrbxOutputCurrent0_20mA,
-                             service.TgrbxOutputCurrent4_20mA, service.TgrbxOutputCurrent0_5mA})
+    for (QGroupBox* group : {service.VoltageOutputPage()->TgrbxOutputVoltage,
+                             service.LoopCurrentPage()->TgrbxOutputCurrent0_20mA,
+                             service.LoopCurrentPage()->TgrbxOutputCurrent4_20mA,
+                             service.LoopCurrentPage()->TgrbxOutputCurrent0_5mA})
         EXPECT_FALSE(group->isHidden()) << group->objectName().toStdString();
     // The service pages stay hidden until a device is chosen.
     EXPECT_FALSE(service.IsTabSheetVisible(service.TtbshtVerill));
@@ -325,7 +341,7 @@ TEST_F(MainWindowTest, CommandLineSwitches) {
     EXPECT_EQ(editingAccess.ServiceMode(), 0);
     EXPECT_EQ(editingAccess.EditingMode(), 1);
     EXPECT_EQ(editing.windowTitle(), "Ombrel - Версия 13.0");
-    EXPECT_TRUE(editing.TgrbxOutputVoltage->isHidden());
+    EXPECT_TRUE(editing.VoltageOutputPage()->TgrbxOutputVoltage->isHidden());
 }
 
 TEST_F(MainWindowTest, SettingsAreLoadedAtStartUp) {
@@ -349,8 +365,8 @@ TEST_F(MainWindowTest, SettingsAreLoadedAtStartUp) {
     EXPECT_EQ(access.UnitCodeLists()[10], (std::vector<uint8_t>{12, 44}));
     EXPECT_EQ(access.PeriodOfPolling(), 32767); // kept within what the monitor can use
     EXPECT_EQ(access.PollPeriodMs(), 32767000);
-    EXPECT_EQ(form.TudPeriodOfPolling->value(), 32767);
-    EXPECT_TRUE(form.TchbxArch->isChecked());
+    EXPECT_EQ(form.MonitorPage()->TudPeriodOfPolling->value(), 32767);
+    EXPECT_TRUE(form.MonitorPage()->TchbxArch->isChecked());
     EXPECT_EQ(access.SerialNoStart(), 16);
     EXPECT_EQ(access.RtsAuto(), 1);
 }

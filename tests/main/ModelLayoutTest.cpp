@@ -2,6 +2,7 @@
 // revisions and the modes, and the plan applied to the window, which always
 // gets the whole state so that nothing one device hid stays hidden.
 #include "ModelLayout.h"
+#include "MonitorPage.h"
 #include "PanelsTestAccess.h"
 
 #include <QAction>
@@ -213,23 +214,23 @@ TEST_F(ModelLayoutWindowTest, EachSelectionSetsTheWholeState) {
 
     // The monitor's relay group: an 0xE330 unticks the box and shows it,
     // the next device hides it again.
-    form.TchbEnableMonitorRelay->setChecked(true);
+    form.MonitorPage()->TchbEnableMonitorRelay->setChecked(true);
     form.ShowMonitorRelayGroups(0xE330);
-    EXPECT_FALSE(form.TchbEnableMonitorRelay->isChecked());
-    EXPECT_FALSE(form.TchbEnableMonitorRelay->isHidden());
-    EXPECT_FALSE(form.TgrbxMonitorRelay->isHidden());
-    EXPECT_FALSE(form.TshpRelayOn2->isHidden());
-    EXPECT_TRUE(form.TshpRelaySetWithDelay1->isHidden());
-    EXPECT_TRUE(form.Label11->isHidden());
+    EXPECT_FALSE(form.MonitorPage()->TchbEnableMonitorRelay->isChecked());
+    EXPECT_FALSE(form.MonitorPage()->TchbEnableMonitorRelay->isHidden());
+    EXPECT_FALSE(form.MonitorPage()->TgrbxMonitorRelay->isHidden());
+    EXPECT_FALSE(form.MonitorPage()->TshpRelayOn2->isHidden());
+    EXPECT_TRUE(form.MonitorPage()->TshpRelaySetWithDelay1->isHidden());
+    EXPECT_TRUE(form.MonitorPage()->Label11->isHidden());
     form.ShowMonitorRelayGroups(0xE30D);
-    EXPECT_TRUE(form.TchbEnableMonitorRelay->isHidden());
-    EXPECT_FALSE(form.TgrbxMonitorRelay->isHidden());
-    EXPECT_FALSE(form.TshpRelaySetWithDelay1->isHidden());
-    EXPECT_FALSE(form.Label11->isHidden());
-    EXPECT_TRUE(form.TshpRelayOn2->isHidden());
-    EXPECT_TRUE(form.Label34->isHidden());
+    EXPECT_TRUE(form.MonitorPage()->TchbEnableMonitorRelay->isHidden());
+    EXPECT_FALSE(form.MonitorPage()->TgrbxMonitorRelay->isHidden());
+    EXPECT_FALSE(form.MonitorPage()->TshpRelaySetWithDelay1->isHidden());
+    EXPECT_FALSE(form.MonitorPage()->Label11->isHidden());
+    EXPECT_TRUE(form.MonitorPage()->TshpRelayOn2->isHidden());
+    EXPECT_TRUE(form.MonitorPage()->Label34->isHidden());
     form.ShowMonitorRelayGroups(0xE30E);
-    EXPECT_TRUE(form.TgrbxMonitorRelay->isHidden());
+    EXPECT_TRUE(form.MonitorPage()->TgrbxMonitorRelay->isHidden());
 }
 
 TEST_F(ModelLayoutWindowTest, ServiceTabFollowsTheEditingMode) {

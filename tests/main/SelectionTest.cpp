@@ -1,7 +1,10 @@
 // Selecting a device in the device list: the identity texts as plain
 // functions, and the selection end to end with the real library and simulated
 // devices of several types.
+#include "CalibrationDataPage.h"
 #include "DeviceIdentity.h"
+#include "DeviceInformationPage.h"
+#include "ParametersPage.h"
 #include "ProgramLine.h"
 
 #include "platform/Clock.h"
@@ -125,13 +128,13 @@ std::vector<int> Commands(hartsim::Simulator& sim) {
 // The identity labels: each of the connection tab with its copy on the
 // information tab.
 std::vector<std::pair<QLabel*, QLabel*>> IdentityLabels(TTMainForm& f) {
-    return {{f.TlblDeviceExTypeValue, f.TlblDevInfoDeviceExTypeValue},
-            {f.TlblSerialNumberValue, f.TlblDevInfoSerialNumberValue},
-            {f.TlblHARTVersionValue, f.TlblDevInfoHARTVersionValue},
-            {f.TlblDeviceVersionValue, f.TlblDevInfoDeviceVersionValue},
-            {f.TlblPOVersionValue, f.TlblDevInfoPOVersionValue},
-            {f.TlblModulesVersionValue, f.TlblDevInfoModulesVersionValue},
-            {f.TlblHardInterfaceValue, f.TlblDevInfoHardInterfaceValue}};
+    return {{f.TlblDeviceExTypeValue, f.DeviceInformationPage()->TlblDevInfoDeviceExTypeValue},
+            {f.TlblSerialNumberValue, f.DeviceInformationPage()->TlblDevInfoSerialNumberValue},
+            {f.TlblHARTVersionValue, f.DeviceInformationPage()->TlblDevInfoHARTVersionValue},
+            {f.TlblDeviceVersionValue, f.DeviceInformationPage()->TlblDevInfoDeviceVersionValue},
+            {f.TlblPOVersionValue, f.DeviceInformationPage()->TlblDevInfoPOVersionValue},
+            {f.TlblModulesVersionValue, f.DeviceInformationPage()->TlblDevInfoModulesVersionValue},
+            {f.TlblHardInterfaceValue, f.DeviceInformationPage()->TlblDevInfoHardInterfaceValue}};
 }
 
 void Select(TTMainForm& form, int line) {
@@ -285,7 +288,7 @@ TEST(SelectionTest, IdentityCaptionAndLayoutFollowEachSelectedDevice) {
     // The profile list is the parameter pages' to fill; here it holds the
     // profiles so that the selection can pick one.
     for (const char* profile : {"Давление", "Расход", "Уровень"})
-        form.TcmbxProfile->addItem(profile);
+        form.ParametersPage()->TcmbxProfile->addItem(profile);
 
     int lineIndex = 0;
     for (const Row& r : rows) {
@@ -301,15 +304,16 @@ TEST(SelectionTest, IdentityCaptionAndLayoutFollowEachSelectedDevice) {
             EXPECT_EQ(labels[i].second->text(), labels[i].first->text()) << i;
         }
         EXPECT_EQ(form.TedaDeviceFullAddress->text(), r.fullAddress);
-        EXPECT_EQ(form.TedaDeviceName->text(), QString::fromUtf8(r.deviceName));
+        EXPECT_EQ(form.DeviceInformationPage()->TedaDeviceName->text(),
+                  QString::fromUtf8(r.deviceName));
         EXPECT_EQ(form.RzSpinPollingAddress->value(), r.device.address);
         EXPECT_EQ(form.windowTitle(), line.state().MainCaption() + " Текущее устройство: " +
                                           QString::fromUtf8(r.deviceName) + " № " +
                                           r.captionSerial);
         EXPECT_EQ(form.IsTabSheetVisible(form.TtbshtDeviceParametersSpecific), r.specificTab);
         if (r.device.type == 0xF962) {
-            EXPECT_EQ(form.TLblHARTversionSoftValue->text(), "9");
-            EXPECT_EQ(form.TLblMetrologyVersionSoftValue->text(), "1.10");
+            EXPECT_EQ(form.CalibrationDataPage()->TLblHARTversionSoftValue->text(), "9");
+            EXPECT_EQ(form.CalibrationDataPage()->TLblMetrologyVersionSoftValue->text(), "1.10");
         }
 
         // The sensor table and the input types follow the device.
@@ -318,9 +322,9 @@ TEST(SelectionTest, IdentityCaptionAndLayoutFollowEachSelectedDevice) {
         EXPECT_EQ(UserSensorCode, r.extendedSet ? 24 : 23);
         EXPECT_EQ(form.SensorCodeName(23),
                   ToCp1251(r.extendedSet ? "Уровень" : "Пользовательский"));
-        EXPECT_EQ(form.TcmbxDeviceType->count(), r.extendedSet ? 25 : 24);
-        EXPECT_EQ(form.TcmbxSensorType->count(), r.extendedSet ? 12 : 11);
-        EXPECT_EQ(form.TcmbxSensorType->findText("Уровень") >= 0, r.extendedSet);
+        EXPECT_EQ(form.ParametersPage()->TcmbxDeviceType->count(), r.extendedSet ? 25 : 24);
+        EXPECT_EQ(form.ParametersPage()->TcmbxSensorType->count(), r.extendedSet ? 12 : 11);
+        EXPECT_EQ(form.ParametersPage()->TcmbxSensorType->findText("Уровень") >= 0, r.extendedSet);
 
         // Menu items and lamps: what the 0xF962 hid is back for the next type.
         EXPECT_EQ(form.TMainMenuShowAdditionalDeviceStatus->isVisible(), !r.f962Layout);
@@ -335,7 +339,8 @@ TEST(SelectionTest, IdentityCaptionAndLayoutFollowEachSelectedDevice) {
 
         if (r.voltage) {
             EXPECT_EQ(line.state().VoltageOutput(), *r.voltage);
-            EXPECT_EQ(form.TcmbxProfile->currentText(), QString::fromUtf8(r.profileText));
+            EXPECT_EQ(form.ParametersPage()->TcmbxProfile->currentText(),
+                      QString::fromUtf8(r.profileText));
         }
         EXPECT_EQ(line.state().ExchangeBusy(), 0);
         EXPECT_TRUE(form.TcmbHARTPortName->isEnabled());
@@ -417,7 +422,7 @@ TEST(SelectionTest, FailedSelectionClearsTheIdentityAndTheCaption) {
                 EXPECT_EQ(information->text(), "") << information->objectName().toStdString();
             }
             EXPECT_EQ(form.TedaDeviceFullAddress->text(), "");
-            EXPECT_EQ(form.TedaDeviceName->text(), "");
+            EXPECT_EQ(form.DeviceInformationPage()->TedaDeviceName->text(), "");
             EXPECT_EQ(form.RzSpinPollingAddress->value(), 0);
             EXPECT_EQ(form.windowTitle(), line.state().MainCaption());
         }

@@ -2,6 +2,7 @@
 // spaces, and the table and sensor box of the selected device.
 #include "SensorCodes.h"
 #include "PanelsTestAccess.h"
+#include "ParametersPage.h"
 #include "TextCodec.h"
 
 #include "platform/Cp1251.h"
@@ -111,7 +112,7 @@ TEST_F(SensorCodesWindowTest, TableAndSensorBoxOfTheSelectedDevice) {
     TTMainForm& form = Create();
     PanelsTestAccess access(form);
     EXPECT_TRUE(access.SensorCodes().empty());
-    EXPECT_EQ(form.TcmbxDeviceType->count(), 0);
+    EXPECT_EQ(form.ParametersPage()->TcmbxDeviceType->count(), 0);
     EXPECT_EQ(form.SensorCodeName(0), "");
     EXPECT_EQ(form.SensorCodeOfName("Pt100"), 255);
 
@@ -124,24 +125,24 @@ TEST_F(SensorCodesWindowTest, TableAndSensorBoxOfTheSelectedDevice) {
     UserSensorCode = 24;
     form.BuildSensorCodes();
     ASSERT_EQ(access.SensorCodes().size(), 25u);
-    ASSERT_EQ(form.TcmbxDeviceType->count(), 25);
-    EXPECT_EQ(form.TcmbxDeviceType->currentIndex(), -1);
-    EXPECT_EQ(form.TcmbxDeviceType->itemText(0), "Pt100");
-    EXPECT_EQ(form.TcmbxDeviceType->itemText(23), "Уровень");
-    EXPECT_EQ(form.TcmbxDeviceType->itemText(24), "Пользовательский");
+    ASSERT_EQ(form.ParametersPage()->TcmbxDeviceType->count(), 25);
+    EXPECT_EQ(form.ParametersPage()->TcmbxDeviceType->currentIndex(), -1);
+    EXPECT_EQ(form.ParametersPage()->TcmbxDeviceType->itemText(0), "Pt100");
+    EXPECT_EQ(form.ParametersPage()->TcmbxDeviceType->itemText(23), "Уровень");
+    EXPECT_EQ(form.ParametersPage()->TcmbxDeviceType->itemText(24), "Пользовательский");
     EXPECT_EQ(FromCp1251(form.SensorCodeName(23)), "Уровень");
     EXPECT_EQ(form.SensorCodeOfName(ToCp1251("Пользовательский")), 24);
     EXPECT_EQ(form.SensorCodeOfName(ToCp1251("пользовательский")), 255);
     EXPECT_EQ(form.SensorCodeName(99), "");
 
     // Rebuilt whole for the next device.
-    form.TcmbxDeviceType->setCurrentIndex(3);
+    form.ParametersPage()->TcmbxDeviceType->setCurrentIndex(3);
     ExtendedSensorSet = 0;
     UserSensorCode = 23;
     form.BuildSensorCodes();
     EXPECT_EQ(access.SensorCodes().size(), 24u);
-    EXPECT_EQ(form.TcmbxDeviceType->count(), 24);
-    EXPECT_EQ(form.TcmbxDeviceType->currentIndex(), -1);
+    EXPECT_EQ(form.ParametersPage()->TcmbxDeviceType->count(), 24);
+    EXPECT_EQ(form.ParametersPage()->TcmbxDeviceType->currentIndex(), -1);
     EXPECT_EQ(FromCp1251(form.SensorCodeName(23)), "Пользовательский");
 
     // A line with no device slot changes neither the table nor the box.
@@ -149,5 +150,5 @@ TEST_F(SensorCodesWindowTest, TableAndSensorBoxOfTheSelectedDevice) {
     ExtendedSensorSet = 1;
     form.BuildSensorCodes();
     EXPECT_EQ(access.SensorCodes().size(), 24u);
-    EXPECT_EQ(form.TcmbxDeviceType->count(), 24);
+    EXPECT_EQ(form.ParametersPage()->TcmbxDeviceType->count(), 24);
 }

@@ -1,6 +1,7 @@
 // Serial-number writing (service mode): the dialog, its limits, the write
 // with the new identification, the labels and the saved settings, end to end
 // with the real library and a simulated device.
+#include "DeviceInformationPage.h"
 #include "ProgramLine.h"
 
 #include "UnitSerialNo.h"
@@ -88,7 +89,7 @@ TEST(SerialNumberTest, DoubleClickOpensTheDialogOnlyWhereAllowed) {
             if (opened)
                 s.dialog->btnCancel->click();
         });
-        DoubleClick(s.line.form().TlblDevInfoSerialNumberValue);
+        DoubleClick(s.line.form().DeviceInformationPage()->TlblDevInfoSerialNumberValue);
         QCoreApplication::processEvents();
         EXPECT_EQ(opened, c.opens) << c.name;
         EXPECT_FALSE(s.dialog->isVisible()) << c.name;
@@ -164,7 +165,7 @@ TEST(SerialNumberTest, WriteCountsUpAndReportsAFailure) {
     EXPECT_EQ(DeviceId(s.line, s.device), 1234u);
     const QString label = "0001234     ( 0004D2 HEX )";
     EXPECT_EQ(form.TlblSerialNumberValue->text(), label);
-    EXPECT_EQ(form.TlblDevInfoSerialNumberValue->text(), label);
+    EXPECT_EQ(form.DeviceInformationPage()->TlblDevInfoSerialNumberValue->text(), label);
     const uint8_t* id = state.Device(1).FUniqueIdentifier.deviceId;
     EXPECT_EQ((std::vector<uint8_t>{id[0], id[1], id[2]}), (std::vector<uint8_t>{0, 4, 0xD2}));
     EXPECT_EQ(state.SerialNoStart(), 1235);

@@ -17,6 +17,7 @@
 
 #include "EnvGuard.h"
 #include "HartLine.h"
+#include "MonitorPage.h"
 #include "ProgramDataFolder.h"
 
 #include "Ombrel_PRG.h"
@@ -46,7 +47,7 @@ public:
     int32_t ThreadFinished() const { return f.FThreadFinished; }
     int32_t SearchMode() const { return f.FSearchMode; }
     TObmenThread* ExchangeThread() const { return f.FExchangeThread; }
-    QTreeWidgetItem* MonitorListItem() const { return f.FMonitorListItem; }
+    QTreeWidgetItem* MonitorListItem() const { return f.MonitorPage()->FMonitorListItem; }
     QString MainCaption() const { return f.FMainCaption; }
     bool VoltageOutput() const { return f.FVoltageOutput; }
     void SetVoltageOutput(bool on) { f.FVoltageOutput = on; }

@@ -1,14 +1,16 @@
-// TTMainForm: the device-information page: the read and the write of tag,
-// descriptor, date, message, the number of response preambles and the long
-// tag of the selected device, and the page's own controls.
+// The device-information page: the read and the write of tag, descriptor,
+// date, message, the number of response preambles and the long tag of the
+// selected device, and the page's own controls.
 //
 // The write sends only what differs from the device object's buffers of the
 // last read (DeviceInfoWrite.h plans it), in the order 59, 22, 17, 18, and
 // reads the page again when it wrote something.
-#include "Ombrel_PRG.h"
+#include "DeviceInformationPage.h"
 
 #include "DeviceAction.h"
 #include "DeviceInfoWrite.h"
+#include "IdentityRows.h"
+#include "Ombrel_PRG.h"
 #include "TextCodec.h"
 
 #include <QCoreApplication>
@@ -16,7 +18,9 @@
 #include <QDateEdit>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QLocale>
@@ -24,14 +28,13 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
+#include <QVBoxLayout>
 #include <QValidator>
 
 #include <clocale>
 #include <cstring>
 
 namespace {
-
-constexpr uint8_t kSlots = 64;
 
 const char* const kWriteStatus = "Запись параметров";
 
@@ -75,7 +78,7 @@ public:
 // text must be digits too.
 class PreambleKeys : public QObject {
 public:
-    PreambleKeys(TTMainForm* form, QLineEdit* edit) : QObject(edit), form_(form) {
+    PreambleKeys(TDeviceInformationPage* page, QLineEdit* edit) : QObject(edit), page_(page) {
         edit->installEventFilter(this);
     }
 
@@ -90,12 +93,12 @@ protected:
         // Keys that type nothing (Delete, Enter, Escape) edit as usual.
         if (!typed.isPrint() && typed != QChar(8))
             return false;
-        form_->TedaDevCountPreamblesKeyPress(typed);
+        page_->TedaDevCountPreamblesKeyPress(typed);
         return typed.isNull();
     }
 
 private:
-    TTMainForm* form_;
+    TDeviceInformationPage* page_;
 };
 
 QString InvalidCharactersText(const char* fieldName) {
@@ -108,36 +111,102 @@ QString InvalidCharactersText(const char* fieldName) {
 
 // ------------------------------------------------------------ controls
 
-void TTMainForm::WireDeviceInformationPage() {
+TDeviceInformationPage::TDeviceInformationPage(TTMainForm& form, QWidget* sheet)
+    : TDevicePage(form, sheet, "TDeviceInformationPage") {
+    Build();
     for (QLineEdit* edit : {TedaDevTag, TedaDevDescription, TedaDevNote})
         edit->setValidator(new UpperCaseValidator(edit));
     new PreambleKeys(this, TedaDevCountPreambles);
     TedaDevCountPreambles->setValidator(
         new QRegularExpressionValidator(QRegularExpression("[0-9]*"), TedaDevCountPreambles));
+    connect(TsbDeviceInformationRead, &QPushButton::clicked, this,
+            &TDeviceInformationPage::TsbDeviceInformationReadClick);
+    connect(TsbDeviceInformationWrite, &QPushButton::clicked, this,
+            &TDeviceInformationPage::TsbDeviceInformationWriteClick);
+    OnSheetShow([this] { TtbshtDeviceInformantionShow(); });
+    TdtpDevDate->setDate(QDate::currentDate());
 }
 
-void TTMainForm::TedaDevCountPreamblesKeyPress(QChar& key) {
+void TDeviceInformationPage::Build() {
+    auto* page = new QHBoxLayout(this);
+
+    TgrbxDevInfoDeviceInformation = Named(new QGroupBox, "TgrbxDevInfoDeviceInformation");
+    auto* identity = new QFormLayout(TgrbxDevInfoDeviceInformation);
+    AddIdentityRows(identity,
+                    {&TlblDevInfoDeviceExTypeValue, &TlblDevInfoSerialNumberValue,
+                     &TlblDevInfoHARTVersionValue, &TlblDevInfoDeviceVersionValue,
+                     &TlblDevInfoPOVersionValue, &TlblDevInfoModulesVersionValue,
+                     &TlblDevInfoHardInterfaceValue},
+                    {"TlblDevInfoDeviceExTypeValue", "TlblDevInfoSerialNumberValue",
+                     "TlblDevInfoHARTVersionValue", "TlblDevInfoDeviceVersionValue",
+                     "TlblDevInfoPOVersionValue", "TlblDevInfoModulesVersionValue",
+                     "TlblDevInfoHardInterfaceValue"});
+    page->addWidget(TgrbxDevInfoDeviceInformation, 1, Qt::AlignTop);
+
+    auto* right = new QVBoxLayout;
+    page->addLayout(right, 1);
+    TgrbxDevInformation = Named(new QGroupBox(" Информация "), "TgrbxDevInformation");
+    auto* fields = new QFormLayout(TgrbxDevInformation);
+    TedaDeviceName = Named(new QLineEdit, "TedaDeviceName");
+    TedaDeviceName->setReadOnly(true);
+    TdtpDevDate = Named(new QDateEdit, "TdtpDevDate");
+    TdtpDevDate->setDateRange(QDate(1900, 1, 1), QDate(2155, 12, 31));
+    TdtpDevDate->setCalendarPopup(true);
+    TdtpDevDate->setDisplayFormat("dd.MM.yyyy");
+    TedaDevTag = Named(new QLineEdit, "TedaDevTag");
+    TedaDevTag->setMaxLength(8);
+    TedaDevDescription = Named(new QLineEdit, "TedaDevDescription");
+    TedaDevDescription->setMaxLength(16);
+    TedaDevNote = Named(new QLineEdit, "TedaDevNote");
+    TedaDevNote->setMaxLength(32);
+    TedaDevCountPreambles = Named(new QLineEdit, "TedaDevCountPreambles");
+    TedaDevCountPreambles->setMaxLength(2);
+    TedaDevCountPreambles->setToolTip("Диапазон: 5..20");
+    TedaDevLongTag = Named(new QLineEdit, "TedaDevLongTag");
+    TedaDevLongTag->setMaxLength(32);
+    fields->addRow("Имя прибора:", TedaDeviceName);
+    fields->addRow("Дата:", TdtpDevDate);
+    fields->addRow("Заголовок:", TedaDevTag);
+    fields->addRow("Описание:", TedaDevDescription);
+    fields->addRow("Заметки:", TedaDevNote);
+    fields->addRow("Количество преамбул:", TedaDevCountPreambles);
+    fields->addRow("Длинный заголовок:", TedaDevLongTag);
+    right->addWidget(TgrbxDevInformation);
+
+    TgrbxDeviceInformationEvent = Named(new QGroupBox(" Действия "), "TgrbxDeviceInformationEvent");
+    auto* actions = new QHBoxLayout(TgrbxDeviceInformationEvent);
+    TsbDeviceInformationRead =
+        Named(new QPushButton("Чтение параметров"), "TsbDeviceInformationRead");
+    TsbDeviceInformationWrite =
+        Named(new QPushButton("Запись параметров"), "TsbDeviceInformationWrite");
+    actions->addWidget(TsbDeviceInformationRead);
+    actions->addWidget(TsbDeviceInformationWrite);
+    right->addWidget(TgrbxDeviceInformationEvent);
+    right->addStretch(1);
+}
+
+void TDeviceInformationPage::TedaDevCountPreamblesKeyPress(QChar& key) {
     if (!(key >= QChar('0') && key <= QChar('9')) && key != QChar(8))
         key = QChar();
 }
 
-QList<QWidget*> TTMainForm::DeviceInformationEditors() const {
+QList<QWidget*> TDeviceInformationPage::DeviceInformationEditors() const {
     return {TdtpDevDate,           TedaDevTag,    TedaDevDescription, TedaDevNote,
             TedaDevCountPreambles, TedaDevLongTag};
 }
 
-void TTMainForm::SetDeviceInformationRowVisible(QWidget* field, bool visible) {
+void TDeviceInformationPage::SetDeviceInformationRowVisible(QWidget* field, bool visible) {
     if (auto* rows = qobject_cast<QFormLayout*>(TgrbxDevInformation->layout()))
         rows->setRowVisible(field, visible);
 }
 
-void TTMainForm::EnableDeviceInformationButtons(bool enabled) {
+void TDeviceInformationPage::EnableDeviceInformationButtons(bool enabled) {
     TsbDeviceInformationRead->setEnabled(enabled);
     TsbDeviceInformationWrite->setEnabled(enabled);
     QCoreApplication::processEvents();
 }
 
-void TTMainForm::LockDeviceInformationPage() {
+void TDeviceInformationPage::LockDeviceInformationPage() {
     for (QWidget* editor : DeviceInformationEditors()) {
         editor->setEnabled(false);
         SetControlColor(editor, clBtnFace);
@@ -145,13 +214,12 @@ void TTMainForm::LockDeviceInformationPage() {
     EnableDeviceInformationButtons(false);
 }
 
-void TTMainForm::UnlockDeviceInformationPage() {
+void TDeviceInformationPage::UnlockDeviceInformationPage() {
     for (QWidget* editor : DeviceInformationEditors())
         editor->setEnabled(true);
     EnableDeviceInformationButtons(true);
-    const int index = TlbxDevicesList->currentRow();
-    const uint8_t slot = index >= 0 ? DeviceSlotOfListIndex(index) : ombrel::kNoSlot;
-    if (slot < kSlots && DeviceTypeOf(slot) == ombrel::kTypeF962) {
+    const uint8_t slot = Form.SelectedSlot();
+    if (slot < TTMainForm::kSlotCount && Form.DeviceTypeOf(slot) == ombrel::kTypeF962) {
         for (QWidget* editor : DeviceInformationEditors())
             SetDeviceInformationRowVisible(editor, false);
         TsbDeviceInformationWrite->setEnabled(false);
@@ -166,7 +234,7 @@ void TTMainForm::UnlockDeviceInformationPage() {
     QCoreApplication::processEvents();
 }
 
-void TTMainForm::ClearDeviceInformationPage() {
+void TDeviceInformationPage::ClearDeviceInformationPage() {
     TedaDevLongTag->clear();
     TedaDevTag->clear();
     TedaDevDescription->clear();
@@ -177,26 +245,26 @@ void TTMainForm::ClearDeviceInformationPage() {
 
 // ---------------------------------------------------------------- read
 
-void TTMainForm::TtbshtDeviceInformantionShow() {
-    if (FAutoReadDeviceParametres)
+void TDeviceInformationPage::TtbshtDeviceInformantionShow() {
+    if (Form.AutoReadDeviceParametres())
         TsbDeviceInformationReadClick();
 }
 
-void TTMainForm::TsbDeviceInformationReadClick() {
+void TDeviceInformationPage::TsbDeviceInformationReadClick() {
     UseDecimalPoint();
     // A port that does not open is reported: the page would stay empty
     // without a word otherwise.
-    TDeviceAction action(*this, DeviceActionOptions()
-                                    .Status("Чтение параметров")
-                                    .Steps(4)
-                                    .ReportConnectError()
-                                    .MoreStatus(false));
+    TDeviceAction action(Form, DeviceActionOptions()
+                                   .Status("Чтение параметров")
+                                   .Steps(4)
+                                   .ReportConnectError()
+                                   .MoreStatus(false));
     if (!action.Begin())
         return;
     LockDeviceInformationPage();
     ClearDeviceInformationPage();
     const uint8_t slot = action.Slot();
-    CHARTDevice& device = FDevices[slot];
+    CHARTDevice& device = Form.Device(slot);
 
     bool more = action.Connected();
     if (action.Connected()) {
@@ -245,7 +313,7 @@ void TTMainForm::TsbDeviceInformationReadClick() {
             }
         }
     }
-    if (more && action.Ok() && !CheckMoreStatusAvailable(slot))
+    if (more && action.Ok() && !Form.CheckMoreStatusAvailable(slot))
         action.Fail();
     action.Finish();
     UnlockDeviceInformationPage();
@@ -253,16 +321,16 @@ void TTMainForm::TsbDeviceInformationReadClick() {
 
 // --------------------------------------------------------------- write
 
-void TTMainForm::TsbDeviceInformationWriteClick() {
+void TDeviceInformationPage::TsbDeviceInformationWriteClick() {
     UseDecimalPoint();
     // A port that does not open is an error of its own, not "no changes".
-    TDeviceAction action(*this,
+    TDeviceAction action(Form,
                          DeviceActionOptions().Steps(4).StepBeforeFirst().ReportConnectError());
     if (!action.Begin())
         return;
     LockDeviceInformationPage();
     const uint8_t slot = action.Slot();
-    CHARTDevice& device = FDevices[slot];
+    CHARTDevice& device = Form.Device(slot);
     bool written = false;
 
     if (action.Connected()) {
@@ -317,7 +385,7 @@ void TTMainForm::TsbDeviceInformationWriteClick() {
         for (uint8_t command : plan.commands) {
             if (!action.Ok())
                 break;
-            TMainFormStatusBar->setPanelText(3, kWriteStatus);
+            Form.TMainFormStatusBar->setPanelText(3, kWriteStatus);
             const ombrel::DeviceInfoBuffers& next = plan.buffers;
             bool ok = false;
             switch (command) {
@@ -350,7 +418,7 @@ void TTMainForm::TsbDeviceInformationWriteClick() {
                 break;
             }
             written = written || ok;
-            TMainFormStatusBar->setPanelText(3, QString());
+            Form.TMainFormStatusBar->setPanelText(3, QString());
         }
     }
     const bool ok = action.Finish();

@@ -1,5 +1,6 @@
 // The device-information page: the write plan on a table, and the read and
 // the write end to end with the real library and a simulated device.
+#include "DeviceInformationPage.h"
 #include "DeviceInfoWrite.h"
 #include "PackedAscii.h"
 #include "ProgramLine.h"
@@ -249,22 +250,22 @@ struct PageLine {
 TEST(InfoPageTest, ReadShowsTheDeviceAndUnlocksThePage) {
     PageLine p(Device(2));
     TTMainForm& form = p.form();
-    form.TsbDeviceInformationReadClick();
+    form.DeviceInformationPage()->TsbDeviceInformationReadClick();
 
     EXPECT_EQ(Commands(p.line.sim()), (std::vector<int>{0, 13, 12, 20}));
-    EXPECT_EQ(form.TedaDevTag->text(), "PT-101  ");
-    EXPECT_EQ(form.TedaDevDescription->text(), "PRESSURE        ");
-    EXPECT_EQ(form.TedaDevNote->text(), "HELLO" + QString(27, ' '));
-    EXPECT_EQ(form.TedaDevLongTag->text(), "Boiler-7");
-    EXPECT_EQ(form.TedaDevCountPreambles->text(), "6");
-    EXPECT_EQ(form.TdtpDevDate->date(), QDate(2020, 4, 3));
-    for (QWidget* w :
-         {static_cast<QWidget*>(form.TedaDevCountPreambles),
-          static_cast<QWidget*>(form.TedaDevLongTag), static_cast<QWidget*>(form.TedaDevTag)}) {
+    EXPECT_EQ(form.DeviceInformationPage()->TedaDevTag->text(), "PT-101  ");
+    EXPECT_EQ(form.DeviceInformationPage()->TedaDevDescription->text(), "PRESSURE        ");
+    EXPECT_EQ(form.DeviceInformationPage()->TedaDevNote->text(), "HELLO" + QString(27, ' '));
+    EXPECT_EQ(form.DeviceInformationPage()->TedaDevLongTag->text(), "Boiler-7");
+    EXPECT_EQ(form.DeviceInformationPage()->TedaDevCountPreambles->text(), "6");
+    EXPECT_EQ(form.DeviceInformationPage()->TdtpDevDate->date(), QDate(2020, 4, 3));
+    for (QWidget* w : {static_cast<QWidget*>(form.DeviceInformationPage()->TedaDevCountPreambles),
+                       static_cast<QWidget*>(form.DeviceInformationPage()->TedaDevLongTag),
+                       static_cast<QWidget*>(form.DeviceInformationPage()->TedaDevTag)}) {
         EXPECT_TRUE(p.RowShown(w));
         EXPECT_TRUE(w->isEnabled());
     }
-    EXPECT_TRUE(form.TsbDeviceInformationWrite->isEnabled());
+    EXPECT_TRUE(form.DeviceInformationPage()->TsbDeviceInformationWrite->isEnabled());
     EXPECT_EQ(p.line.boxes().Count(), 0u);
     EXPECT_EQ(p.line.state().ExchangeBusy(), 0);
 }
@@ -275,7 +276,7 @@ TEST(InfoPageTest, TabShowReadsWhenTheOptionSaysSo) {
     for (bool autoRead : {false, true}) {
         p.line.sim().Log().Clear();
         p.line.state().SetAutoReadDeviceParametres(autoRead);
-        p.form().TtbshtDeviceInformantionShow();
+        p.form().DeviceInformationPage()->TtbshtDeviceInformantionShow();
         EXPECT_EQ(p.line.sim().Requests().size(), autoRead ? 4u : 0u) << autoRead;
     }
 }
@@ -285,15 +286,15 @@ TEST(InfoPageTest, TabShowReadsWhenTheOptionSaysSo) {
 TEST(InfoPageTest, WriteThenReadShowsWhatTheDeviceStored) {
     PageLine p(Device(2));
     TTMainForm& form = p.form();
-    form.TsbDeviceInformationReadClick();
+    form.DeviceInformationPage()->TsbDeviceInformationReadClick();
     p.line.sim().Log().Clear();
 
-    form.TedaDevCountPreambles->setText("07");
-    form.TedaDevLongTag->setText("BOILER-7"); // letter case only
-    form.TedaDevNote->setText("NEW NOTE");
-    form.TedaDevTag->setText("PT-1");
-    form.TdtpDevDate->setDate(QDate(2155, 12, 31));
-    form.TsbDeviceInformationWriteClick();
+    form.DeviceInformationPage()->TedaDevCountPreambles->setText("07");
+    form.DeviceInformationPage()->TedaDevLongTag->setText("BOILER-7"); // letter case only
+    form.DeviceInformationPage()->TedaDevNote->setText("NEW NOTE");
+    form.DeviceInformationPage()->TedaDevTag->setText("PT-1");
+    form.DeviceInformationPage()->TdtpDevDate->setDate(QDate(2155, 12, 31));
+    form.DeviceInformationPage()->TsbDeviceInformationWriteClick();
 
     EXPECT_EQ(Commands(p.line.sim()), (std::vector<int>{59, 22, 17, 18, 0, 13, 12, 20}));
     EXPECT_EQ(p.line.boxes().Count(), 0u);
@@ -306,15 +307,15 @@ TEST(InfoPageTest, WriteThenReadShowsWhatTheDeviceStored) {
         EXPECT_EQ(d.universal.descriptor, hartsim::PackedArray<12>("PRESSURE"));
         EXPECT_EQ(d.universal.date, (std::array<uint8_t, 3>{31, 12, 255}));
     });
-    EXPECT_EQ(form.TedaDevTag->text(), "PT-1    ");
-    EXPECT_EQ(form.TedaDevNote->text(), "NEW NOTE" + QString(24, ' '));
-    EXPECT_EQ(form.TedaDevLongTag->text(), "BOILER-7" + QString(24, ' '));
-    EXPECT_EQ(form.TedaDevCountPreambles->text(), "7");
-    EXPECT_EQ(form.TdtpDevDate->date(), QDate(2155, 12, 31));
+    EXPECT_EQ(form.DeviceInformationPage()->TedaDevTag->text(), "PT-1    ");
+    EXPECT_EQ(form.DeviceInformationPage()->TedaDevNote->text(), "NEW NOTE" + QString(24, ' '));
+    EXPECT_EQ(form.DeviceInformationPage()->TedaDevLongTag->text(), "BOILER-7" + QString(24, ' '));
+    EXPECT_EQ(form.DeviceInformationPage()->TedaDevCountPreambles->text(), "7");
+    EXPECT_EQ(form.DeviceInformationPage()->TdtpDevDate->date(), QDate(2155, 12, 31));
 
     // The same page again: nothing differs, nothing is sent.
     p.line.sim().Log().Clear();
-    form.TsbDeviceInformationWriteClick();
+    form.DeviceInformationPage()->TsbDeviceInformationWriteClick();
     EXPECT_TRUE(p.line.sim().Requests().empty());
     ASSERT_EQ(p.line.boxes().Count(), 1u);
     EXPECT_EQ(p.line.boxes().Last().text,
@@ -329,7 +330,7 @@ TEST(InfoPageTest, WriteThenReadShowsWhatTheDeviceStored) {
 TEST(InfoPageTest, FailuresAreReportedAsErrors) {
     PageLine p(Device(2));
     TTMainForm& form = p.form();
-    form.TsbDeviceInformationReadClick();
+    form.DeviceInformationPage()->TsbDeviceInformationReadClick();
     ProgramLineAccess& state = p.line.state();
     const S_Message before = state.Device(2).FMessage;
 
@@ -341,21 +342,23 @@ TEST(InfoPageTest, FailuresAreReportedAsErrors) {
         std::size_t sent;
     };
     const Case cases[] = {
-        {"empty preamble field", [&] { form.TedaDevCountPreambles->clear(); },
+        {"empty preamble field",
+         [&] { form.DeviceInformationPage()->TedaDevCountPreambles->clear(); },
          "Количество преамбул должно лежать в пределах 5...20!", "Ошибка!", 0},
-        {"preamble count out of range", [&] { form.TedaDevCountPreambles->setText("99"); },
+        {"preamble count out of range",
+         [&] { form.DeviceInformationPage()->TedaDevCountPreambles->setText("99"); },
          "Количество преамбул должно лежать в пределах 5...20!", "Ошибка!", 0},
         {"Cyrillic in the message",
          [&] {
-             form.TedaDevCountPreambles->setText("6");
-             form.TedaDevNote->setText("ПРИВЕТ");
+             form.DeviceInformationPage()->TedaDevCountPreambles->setText("6");
+             form.DeviceInformationPage()->TedaDevNote->setText("ПРИВЕТ");
          },
          "В поле ввода \"Заметки\" введены недопустимые символы.\n"
          "Более подробно смотри руководство оператора.",
          "Недопустимые символы.", 0},
         {"write-protected device",
          [&] {
-             form.TedaDevNote->setText("OTHER");
+             form.DeviceInformationPage()->TedaDevNote->setText("OTHER");
              p.line.sim().WithDevice(p.device,
                                      [](hartsim::Device& d) { d.common.writeProtected = true; });
          },
@@ -370,7 +373,7 @@ TEST(InfoPageTest, FailuresAreReportedAsErrors) {
         c.arrange();
         p.line.sim().Log().Clear();
         p.line.boxes().Clear();
-        form.TsbDeviceInformationWriteClick();
+        form.DeviceInformationPage()->TsbDeviceInformationWriteClick();
         EXPECT_EQ(p.line.sim().Requests().size(), c.sent) << c.name;
         ASSERT_EQ(p.line.boxes().Count(), 1u) << c.name;
         if (!c.text.isEmpty()) {
@@ -380,8 +383,8 @@ TEST(InfoPageTest, FailuresAreReportedAsErrors) {
         EXPECT_EQ(ScriptedMessageBoxes::Icon(p.line.boxes().Last()), MB_ICONERROR) << c.name;
         EXPECT_EQ(0, std::memcmp(&state.Device(2).FMessage, &before, sizeof before)) << c.name;
         EXPECT_EQ(state.ExchangeBusy(), 0) << c.name;
-        EXPECT_TRUE(form.TsbDeviceInformationWrite->isEnabled()) << c.name;
-        EXPECT_TRUE(form.TedaDevNote->isEnabled()) << c.name;
+        EXPECT_TRUE(form.DeviceInformationPage()->TsbDeviceInformationWrite->isEnabled()) << c.name;
+        EXPECT_TRUE(form.DeviceInformationPage()->TedaDevNote->isEnabled()) << c.name;
     }
 }
 
@@ -395,24 +398,27 @@ TEST(InfoPageTest, SingleCommandTypeHidesTheRows) {
     TTMainForm& form = line.form();
     ASSERT_TRUE(line.Identify(1));
     ASSERT_TRUE(line.Identify(4));
-    const QList<QWidget*> rows = {form.TdtpDevDate,           form.TedaDevTag,
-                                  form.TedaDevDescription,    form.TedaDevNote,
-                                  form.TedaDevCountPreambles, form.TedaDevLongTag};
+    const QList<QWidget*> rows = {form.DeviceInformationPage()->TdtpDevDate,
+                                  form.DeviceInformationPage()->TedaDevTag,
+                                  form.DeviceInformationPage()->TedaDevDescription,
+                                  form.DeviceInformationPage()->TedaDevNote,
+                                  form.DeviceInformationPage()->TedaDevCountPreambles,
+                                  form.DeviceInformationPage()->TedaDevLongTag};
 
     form.TlbxDevicesList->setCurrentRow(0);
     line.sim().Log().Clear();
-    form.TsbDeviceInformationReadClick();
+    form.DeviceInformationPage()->TsbDeviceInformationReadClick();
     EXPECT_EQ(Commands(line.sim()), (std::vector<int>{0}));
     for (QWidget* w : rows)
         EXPECT_TRUE(w->isHidden()) << w->objectName().toStdString();
-    EXPECT_FALSE(form.TsbDeviceInformationWrite->isEnabled());
-    EXPECT_TRUE(form.TsbDeviceInformationRead->isEnabled());
+    EXPECT_FALSE(form.DeviceInformationPage()->TsbDeviceInformationWrite->isEnabled());
+    EXPECT_TRUE(form.DeviceInformationPage()->TsbDeviceInformationRead->isEnabled());
 
     form.TlbxDevicesList->setCurrentRow(1);
-    form.TsbDeviceInformationReadClick();
+    form.DeviceInformationPage()->TsbDeviceInformationReadClick();
     for (QWidget* w : rows)
         EXPECT_FALSE(w->isHidden()) << w->objectName().toStdString();
-    EXPECT_TRUE(form.TsbDeviceInformationWrite->isEnabled());
+    EXPECT_TRUE(form.DeviceInformationPage()->TsbDeviceInformationWrite->isEnabled());
 }
 
 // A revision-5 device has no preamble and long-tag rows and gets no command
@@ -421,22 +427,22 @@ TEST(InfoPageTest, RevisionFiveAndAnUndecodableDate) {
     PageLine p(Device(3, 0xE19A, 5));
     TTMainForm& form = p.form();
     p.line.sim().WithDevice(p.device, [](hartsim::Device& d) { d.universal.date = {0, 0, 0}; });
-    form.TsbDeviceInformationReadClick();
+    form.DeviceInformationPage()->TsbDeviceInformationReadClick();
 
     EXPECT_EQ(Commands(p.line.sim()), (std::vector<int>{0, 13, 12}));
-    EXPECT_TRUE(form.TedaDevCountPreambles->isHidden());
-    EXPECT_TRUE(form.TedaDevLongTag->isHidden());
+    EXPECT_TRUE(form.DeviceInformationPage()->TedaDevCountPreambles->isHidden());
+    EXPECT_TRUE(form.DeviceInformationPage()->TedaDevLongTag->isHidden());
     ASSERT_EQ(p.line.boxes().Count(), 1u);
     EXPECT_EQ(p.line.boxes().Last().text, "Ошибка при декодировании даты.");
     EXPECT_EQ(p.line.boxes().Last().caption, "Ошибка.");
-    EXPECT_EQ(form.TdtpDevDate->date(), QDate::currentDate());
-    EXPECT_EQ(form.TedaDevTag->text(), "PT-101  ");
+    EXPECT_EQ(form.DeviceInformationPage()->TdtpDevDate->date(), QDate::currentDate());
+    EXPECT_EQ(form.DeviceInformationPage()->TedaDevTag->text(), "PT-101  ");
 
     // The write leaves out 59 and 22 whatever the hidden fields hold.
-    form.TedaDevCountPreambles->setText("99");
-    form.TedaDevDescription->setText("LEVEL");
+    form.DeviceInformationPage()->TedaDevCountPreambles->setText("99");
+    form.DeviceInformationPage()->TedaDevDescription->setText("LEVEL");
     p.line.sim().Log().Clear();
-    form.TsbDeviceInformationWriteClick();
+    form.DeviceInformationPage()->TsbDeviceInformationWriteClick();
     EXPECT_EQ(Commands(p.line.sim()), (std::vector<int>{18, 0, 13, 12}));
 }
 
@@ -448,27 +454,27 @@ TEST(InfoPageTest, FieldFilters) {
     TTMainForm& form = line.form();
     for (const char* typed : {"7", "a", "-", "Я"}) {
         QChar key = QString::fromUtf8(typed).at(0);
-        form.TedaDevCountPreamblesKeyPress(key);
+        form.DeviceInformationPage()->TedaDevCountPreamblesKeyPress(key);
         EXPECT_EQ(key.isNull(), std::string(typed) != "7") << typed;
     }
     QChar backspace(8);
-    form.TedaDevCountPreamblesKeyPress(backspace);
+    form.DeviceInformationPage()->TedaDevCountPreamblesKeyPress(backspace);
     EXPECT_EQ(backspace, QChar(8));
     // Typed into the field itself.
-    form.TedaDevCountPreambles->clear();
+    form.DeviceInformationPage()->TedaDevCountPreambles->clear();
     for (const char* typed : {"1", "x", "2", "3"}) {
         QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromLatin1(typed));
-        QCoreApplication::sendEvent(form.TedaDevCountPreambles, &key);
+        QCoreApplication::sendEvent(form.DeviceInformationPage()->TedaDevCountPreambles, &key);
     }
-    EXPECT_EQ(form.TedaDevCountPreambles->text(), "12");
+    EXPECT_EQ(form.DeviceInformationPage()->TedaDevCountPreambles->text(), "12");
 
-    form.TedaDevTag->setFocus();
-    form.TedaDevTag->clear();
-    form.TedaDevTag->insert("pt-1");
-    EXPECT_EQ(form.TedaDevTag->text(), "PT-1");
-    form.TedaDevLongTag->clear();
-    form.TedaDevLongTag->insert("pt-1");
-    EXPECT_EQ(form.TedaDevLongTag->text(), "pt-1");
+    form.DeviceInformationPage()->TedaDevTag->setFocus();
+    form.DeviceInformationPage()->TedaDevTag->clear();
+    form.DeviceInformationPage()->TedaDevTag->insert("pt-1");
+    EXPECT_EQ(form.DeviceInformationPage()->TedaDevTag->text(), "PT-1");
+    form.DeviceInformationPage()->TedaDevLongTag->clear();
+    form.DeviceInformationPage()->TedaDevLongTag->insert("pt-1");
+    EXPECT_EQ(form.DeviceInformationPage()->TedaDevLongTag->text(), "pt-1");
 }
 
 } // namespace

@@ -1,0 +1,34 @@
+#include "DevicePage.h"
+
+#include "TextCodec.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QVBoxLayout>
+
+TDevicePage::TDevicePage(TTMainForm& form, QWidget* sheet, const char* name)
+    : QWidget(sheet), Form(form), FSheet(sheet) {
+    setObjectName(QString::fromLatin1(name));
+    auto* fill = new QVBoxLayout(sheet);
+    fill->setContentsMargins(0, 0, 0, 0);
+    fill->addWidget(this);
+}
+
+void TDevicePage::OnSheetShow(std::function<void()> handler) {
+    if (!FShowHandler)
+        FSheet->installEventFilter(this);
+    FShowHandler = std::move(handler);
+}
+
+bool TDevicePage::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == FSheet && event->type() == QEvent::Show && FShowHandler)
+        FShowHandler();
+    return QWidget::eventFilter(watched, event);
+}
+
+void TDevicePage::FillFromTable(QComboBox* combo, std::size_t rows,
+                                const std::function<std::string(uint32_t)>& text) {
+    for (uint32_t i = 0; i < rows; ++i)
+        combo->addItem(FromCp1251(text(i)));
+    combo->setCurrentIndex(-1);
+}

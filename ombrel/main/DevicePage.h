@@ -1,0 +1,52 @@
+// TDevicePage: what every device page of the main window is built on. A page
+// is a widget that fills its tab sheet; it owns the controls, handlers and
+// procedures of that tab, and reaches what all pages share (the device
+// slots, the selected line, the device actions, the result checks, the
+// settings, the exchange thread) through the main window's public members.
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+class QComboBox;
+class TTMainForm;
+
+class TDevicePage : public QWidget {
+    Q_OBJECT
+public:
+    // Places the page in its tab sheet, filling it; name: the page's object
+    // name.
+    TDevicePage(TTMainForm& form, QWidget* sheet, const char* name);
+
+    // The tab sheet the page fills.
+    QWidget* Sheet() const { return FSheet; }
+
+protected:
+    // A control created with its object name.
+    template <typename T>
+    static T* Named(T* widget, const char* name) {
+        widget->setObjectName(QString::fromLatin1(name));
+        return widget;
+    }
+
+    // Fills a combo box with the texts of a value table's rows (code page
+    // 1251), no item selected.
+    static void FillFromTable(QComboBox* combo, std::size_t rows,
+                              const std::function<std::string(uint32_t)>& text);
+
+    // Runs handler each time the page's tab sheet is shown (the tab's OnShow).
+    void OnSheetShow(std::function<void()> handler);
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    TTMainForm& Form;
+
+private:
+    QWidget* FSheet;
+    std::function<void()> FShowHandler;
+};
