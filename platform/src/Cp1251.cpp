@@ -52,6 +52,57 @@ void AppendUtf8(std::string& out, char32_t cp) {
     }
 }
 
+constexpr char32_t kMalformed = 0xFFFFFFFF;
+
+// Decodes the UTF-8 sequence at the start of in (not empty) and sets len to
+// the bytes it takes. Only well-formed sequences give a code point: the
+// second byte's range depends on the lead byte, which shuts out overlong
+// forms (C0 80 is not a NUL, C0 AF not a '/'), surrogates (ED A0..BF) and
+// code points above U+10FFFF. A malformed sequence gives kMalformed and takes
+// its longest start that could have begun a well-formed one (at least one
+// byte), so each broken sequence and each stray byte is one replacement.
+char32_t DecodeUtf8(std::string_view in, std::size_t& len) {
+    const auto lead = static_cast<unsigned char>(in[0]);
+    len = 1;
+    if (lead < 0x80)
+        return lead;
+    std::size_t need = 0;
+    unsigned char low = 0x80, high = 0xBF; // range of the second byte
+    char32_t cp = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        need = 2;
+        cp = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        need = 3;
+        cp = lead & 0x0F;
+        if (lead == 0xE0)
+            low = 0xA0;
+        else if (lead == 0xED)
+            high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        need = 4;
+        cp = lead & 0x07;
+        if (lead == 0xF0)
+            low = 0x90;
+        else if (lead == 0xF4)
+            high = 0x8F;
+    } else {
+        return kMalformed; // continuation byte, C0, C1, F5..FF
+    }
+    for (std::size_t k = 1; k < need; ++k) {
+        if (k >= in.size())
+            return kMalformed;
+        const auto c = static_cast<unsigned char>(in[k]);
+        if (c < low || c > high)
+            return kMalformed;
+        low = 0x80;
+        high = 0xBF;
+        cp = (cp << 6) | (c & 0x3F);
+        len = k + 1;
+    }
+    return cp;
+}
+
 } // namespace
 
 std::string Utf8ToCp1251(std::string_view in) {
@@ -59,40 +110,9 @@ std::string Utf8ToCp1251(std::string_view in) {
     out.reserve(in.size());
     std::size_t i = 0;
     while (i < in.size()) {
-        auto b = static_cast<unsigned char>(in[i]);
-        char32_t cp = 0;
         std::size_t len = 0;
-        if (b < 0x80) {
-            cp = b;
-            len = 1;
-        } else if ((b & 0xE0) == 0xC0) {
-            cp = b & 0x1F;
-            len = 2;
-        } else if ((b & 0xF0) == 0xE0) {
-            cp = b & 0x0F;
-            len = 3;
-        } else if ((b & 0xF8) == 0xF0) {
-            cp = b & 0x07;
-            len = 4;
-        } else {
-            out += '?';
-            ++i;
-            continue;
-        }
-        bool ok = i + len <= in.size();
-        for (std::size_t k = 1; ok && k < len; ++k) {
-            auto c = static_cast<unsigned char>(in[i + k]);
-            if ((c & 0xC0) != 0x80)
-                ok = false;
-            else
-                cp = (cp << 6) | (c & 0x3F);
-        }
-        if (!ok) {
-            out += '?';
-            ++i;
-            continue;
-        }
-        int byte = FromUnicode(cp);
+        const char32_t cp = DecodeUtf8(in.substr(i), len);
+        const int byte = cp == kMalformed ? -1 : FromUnicode(cp);
         out += byte < 0 ? '?' : static_cast<char>(byte);
         i += len;
     }
@@ -112,6 +132,7 @@ unsigned char Cp1251ToLower(unsigned char c) {
         return static_cast<unsigned char>(c + 32);
     if (c >= 0xC0 && c <= 0xDF)
         return static_cast<unsigned char>(c + 32);
+    // clang-format off
     switch (c) {
     case 0xA8: return 0xB8; // Ё
     case 0x80: return 0x90; // Ђ
@@ -130,6 +151,7 @@ unsigned char Cp1251ToLower(unsigned char c) {
     case 0xBD: return 0xBE; // Ѕ
     default: return c;
     }
+    // clang-format on
 }
 
 } // namespace platform

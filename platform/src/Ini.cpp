@@ -2,11 +2,14 @@
 
 #include "platform/Cp1251.h"
 
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <fcntl.h>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform {
@@ -65,6 +68,51 @@ std::string_view ValueOf(std::string_view raw) {
     if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
         v = v.substr(1, v.size() - 2);
     return v;
+}
+
+bool BreaksLine(std::string_view text) {
+    return text.find_first_of("\r\n") != text.npos;
+}
+
+std::atomic<unsigned> gTemporaryCount{0};
+
+// The file that path names: symbolic links followed (a relative link from
+// its own folder) up to the last one, whose target need not exist yet.
+bool FollowLinks(const std::string& path, std::string& target) {
+    target = path;
+    for (int depth = 0;; ++depth) {
+        struct stat st {};
+        if (::lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return true;
+        if (depth == 40) {
+            errno = ELOOP;
+            return false;
+        }
+        std::string link(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : PATH_MAX), '\0');
+        const ssize_t n = ::readlink(target.c_str(), link.data(), link.size());
+        if (n < 0)
+            return false;
+        link.resize(static_cast<std::size_t>(n));
+        if (link.empty() || link.front() != '/') {
+            const auto slash = target.rfind('/');
+            if (slash != std::string::npos)
+                link = target.substr(0, slash + 1) + link;
+        }
+        target = link;
+    }
+}
+
+bool WriteAll(int fd, std::string_view text) {
+    while (!text.empty()) {
+        const ssize_t n = ::write(fd, text.data(), text.size());
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        text.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
 }
 
 } // namespace
@@ -141,7 +189,11 @@ std::optional<std::string> IniDocument::Get(std::string_view section, std::strin
     return Cp1251ToUtf8(ValueOf(lines_[*k].raw));
 }
 
-void IniDocument::Set(std::string_view section, std::string_view key, std::string_view value) {
+bool IniDocument::Set(std::string_view section, std::string_view key, std::string_view value) {
+    if (BreaksLine(section) || BreaksLine(key) || BreaksLine(value)) {
+        errno = EINVAL;
+        return false;
+    }
     std::string sectionCp = Utf8ToCp1251(section);
     std::string keyCp = Utf8ToCp1251(key);
     std::string valueCp = Utf8ToCp1251(value);
@@ -151,11 +203,11 @@ void IniDocument::Set(std::string_view section, std::string_view key, std::strin
             lines_.push_back({""});
         lines_.push_back({"[" + sectionCp + "]"});
         lines_.push_back({keyCp + "=" + valueCp});
-        return;
+        return true;
     }
     if (auto k = FindKey(*sec, keyCp)) {
         lines_[*k].raw = std::string(KeyOf(lines_[*k].raw)) + "=" + valueCp;
-        return;
+        return true;
     }
     // After the section's last non-blank line, so blank separators stay last.
     auto end = SectionEnd(*sec);
@@ -163,6 +215,7 @@ void IniDocument::Set(std::string_view section, std::string_view key, std::strin
     while (at > *sec + 1 && Trim(lines_[at - 1].raw).empty())
         --at;
     lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), Line{keyCp + "=" + valueCp});
+    return true;
 }
 
 void IniDocument::Remove(std::string_view section, std::string_view key) {
@@ -206,24 +259,32 @@ std::string IniDocument::Text() const {
 }
 
 bool IniDocument::Save(const std::string& path) const {
-    std::string tmp = path + ".tmp" + std::to_string(::getpid());
+    std::string target;
+    if (!FollowLinks(path, target))
+        return false;
+    struct stat existing {};
+    const bool exists = ::stat(target.c_str(), &existing) == 0;
+    std::string tmp = target + ".tmp" + std::to_string(::getpid()) + "." +
+                      std::to_string(gTemporaryCount.fetch_add(1));
     {
-        std::FILE* f = std::fopen(tmp.c_str(), "wb");
-        if (!f)
+        const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0)
             return false;
-        std::string text = Text();
-        bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-        ok = (std::fflush(f) == 0) && ok;
-        ok = (::fsync(::fileno(f)) == 0) && ok;
-        int saved = errno;
-        ok = (std::fclose(f) == 0) && ok;
+        const std::string text = Text();
+        bool ok = WriteAll(fd, text);
+        // The permissions of the file it replaces (a new file gets the
+        // process's umask, as any file it creates).
+        ok = ok && (!exists || ::fchmod(fd, existing.st_mode & 07777) == 0);
+        ok = ok && ::fsync(fd) == 0;
+        const int saved = errno;
+        ok = (::close(fd) == 0) && ok;
         if (!ok) {
-            std::remove(tmp.c_str());
+            ::unlink(tmp.c_str());
             errno = saved ? saved : EIO;
             return false;
         }
     }
-    if (std::rename(tmp.c_str(), path.c_str()) != 0) {
+    if (std::rename(tmp.c_str(), target.c_str()) != 0) {
         int saved = errno;
         std::remove(tmp.c_str());
         errno = saved;
@@ -276,8 +337,7 @@ bool IniWriteString(const std::string& path, std::string_view section, std::stri
                     std::string_view value) {
     IniDocument doc;
     doc.Load(path);
-    doc.Set(section, key, value);
-    return doc.Save(path);
+    return doc.Set(section, key, value) && doc.Save(path);
 }
 
 } // namespace platform

@@ -22,19 +22,21 @@ constexpr uint16_t kTwoStepType = 0xE19A;
 constexpr uint16_t kDelayedType = 0xE30E;
 constexpr uint16_t kPasswordType = 0xE330;
 
+// Sets the value of a key that the settings text holds.
+std::string WithValue(std::string ini, const std::string& key, int value) {
+    const std::size_t at = ini.find(key + "=");
+    ini.replace(at, ini.find("\r\n", at) - at, key + "=" + std::to_string(value));
+    return ini;
+}
+
 // The short time-outs of the test line with the factory settings' pauses and
 // limits given.
 std::string Ini(int maxTime = 300, int interval = 20, int resetPause = 20, int writePause = 20) {
     std::string s = testsupport::ShortTimeoutsIni();
-    auto set = [&s](const std::string& key, int value) {
-        const std::size_t at = s.find(key + "=");
-        s.replace(at, s.find("\r\n", at) - at, key + "=" + std::to_string(value));
-    };
-    set("MaxTimeSendFunctionLUMQ", maxTime);
-    set("IntervalSendFunctionLUMQ", interval);
-    set("ResetToFactorySettings_Timeout", resetPause);
-    set("WriteFactorySettings_Timeout", writePause);
-    return s;
+    s = WithValue(s, "MaxTimeSendFunctionLUMQ", maxTime);
+    s = WithValue(s, "IntervalSendFunctionLUMQ", interval);
+    s = WithValue(s, "ResetToFactorySettings_Timeout", resetPause);
+    return WithValue(s, "WriteFactorySettings_Timeout", writePause);
 }
 
 // Fast long waits: the library's clock skips the pauses but counts them.
@@ -120,6 +122,22 @@ TEST_F(FactoryCommands, DelayedResponseProcedures) {
         f.push_back(OnCommand(136, 1));
         f.back().silent = true;
     };
+    // Busy: 34, then a cycle without an answer (both attempts), then done.
+    auto missesOneCycle = [](hartsim::Device& d, std::vector<hartsim::Fault>& f) {
+        d.factory.runningAnswers = 0;
+        f.push_back(OnCommand(136, 0, 1));
+        f.back().responseCodes = {34};
+        f.push_back(OnCommand(136, 1, 2));
+        f.back().silent = true;
+    };
+    // Each answer 200 ms late, twice the interval: the exchanges' time does
+    // not count against the limit.
+    auto slowRunning = [](hartsim::Device& d, std::vector<hartsim::Fault>& f) {
+        d.factory.runningAnswers = UINT_MAX;
+        f.push_back(OnCommand(136));
+        f.back().delay = std::chrono::milliseconds(200);
+    };
+    const std::string slowIni = WithValue(Ini(1000, 100), "ReadTotalTimeoutConstant", 600);
     auto zeroWithDataByte = [](hartsim::Device&, std::vector<hartsim::Fault>& f) {
         f.push_back(OnCommand(136));
         f.back().responseCodes = {0};
@@ -151,10 +169,14 @@ TEST_F(FactoryCommands, DelayedResponseProcedures) {
          {0x43, 0x21}, Ini(), {}, {0, dr, 1, 2, err}, 0, 0},
         {"limit 1500 with interval 1000: two cycles", kDelayedType, ResetToFactorySettings_LUMQ, 136,
          {}, Ini(1500, 1000), running(UINT_MAX), {0, dr, 2, 34, err}, 0, 0},
-        // The silent cycle (two attempts) ends the repetition with the
-        // port's error; its lookup finds the last code that came, 33.
+        {"limit 1000 with interval 100 and slow answers: ten cycles", kDelayedType,
+         ResetToFactorySettings_LUMQ, 136, {}, slowIni, slowRunning, {0, dr, 10, 34, err}, 0, 0},
+        // A silent cycle (two attempts) looks up the last code that came, 33,
+        // so the repetition goes on to the limit: three cycles of 20 ms in 60.
         {"33 then silence", kDelayedType, ResetToFactorySettings_LUMQ, 136,
-         {}, Ini(), thenSilent, {0, HART_ERR_PORT_READ, 3, 33, err}, 0, 0},
+         {}, Ini(60, 20), thenSilent, {0, HART_ERR_PORT_READ, 5, 33, err}, 0, 0},
+        {"34, a cycle of silence, then 0", kDelayedType, ResetToFactorySettings_LUMQ, 136,
+         {}, Ini(), missesOneCycle, {1, 0, 4, 0, ok}, 1, 0},
         {"limit 0 still sends once", kDelayedType, WriteFactorySettings_LUMQ, 123,
          {}, Ini(0), running(0), {0, dr, 1, 33, err}, 0, 0},
         {"answer 0 with a data byte: wrong length ends", kDelayedType, ResetToFactorySettings_LUMQ,

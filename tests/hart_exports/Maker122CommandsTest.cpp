@@ -96,6 +96,15 @@ Bytes Pattern(uint8_t block, std::size_t length) {
     return b;
 }
 
+// The test line's short time-outs with the delayed-response repetition at its
+// defaults: a limit of 10 s, a pause of 1 s.
+std::string DelayedResponseDefaultsIni() {
+    std::string ini = testsupport::ShortTimeoutsIni();
+    ini.replace(ini.find("MaxTimeSendFunctionLUMQ=300"), 27, "MaxTimeSendFunctionLUMQ=10000");
+    ini.replace(ini.find("IntervalSendFunctionLUMQ=20"), 27, "IntervalSendFunctionLUMQ=1000");
+    return ini;
+}
+
 long long MsSince(Clock::time_point start) {
     return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
 }
@@ -259,10 +268,7 @@ TEST(Maker122, WriteLongAddrSendsTheIdentifierMostSignificantFirst) {
 
 TEST(Maker122, PressureCalibrationWriteRepeatsWhileDelayed) {
     FastWaits fast;
-    std::string ini = testsupport::ShortTimeoutsIni();
-    ini.replace(ini.find("MaxTimeSendFunctionLUMQ=300"), 27, "MaxTimeSendFunctionLUMQ=10000");
-    ini.replace(ini.find("IntervalSendFunctionLUMQ=20"), 27, "IntervalSendFunctionLUMQ=1000");
-    Line line(Profile(0xE330), ini);
+    Line line(Profile(0xE330), DelayedResponseDefaultsIni());
     ASSERT_TRUE(line.connected());
     S_CalibrationParameters_PRESSURE params{};
     params.block = 1;
@@ -310,6 +316,23 @@ TEST(Maker122, PressureCalibrationWriteRepeatsWhileDelayed) {
     EXPECT_EQ(0, std::memcmp(read.content, params.content, 240));
     EXPECT_EQ(outLength, 0u);
     EXPECT_EQ(GetLastCommand(line.h()), 125u);
+}
+
+// Real waits: a write refused for its size is not repeated, although the
+// record still shows the 34 that an earlier write left there.
+TEST(Maker122, PressureCalibrationWriteRefusedBeforeItsExchangeIsNotRepeated) {
+    unsetenv("OMBREL_FAST_WAITS");
+    Line line(Profile(0xE330), DelayedResponseDefaultsIni());
+    ASSERT_TRUE(line.connected());
+    S_CalibrationParameters_PRESSURE params{};
+    uint32_t spare = 0;
+    auto rec = HartLine::MarkedRecord();
+    rec.responseCode = 34;
+    const auto start = Clock::now();
+    EXPECT_EQ(WriteCalibrationParameters_PRESSURE(line.h(), 0, &params, 240, &spare, &rec), 0);
+    EXPECT_LT(MsSince(start), 500);
+    EXPECT_EQ(line.Error(), HART_ERR_BAD_SIZE);
+    EXPECT_TRUE(line.Sent().empty());
 }
 
 // The transaction waits a second before it reads the answer to plain command

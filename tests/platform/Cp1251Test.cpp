@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 using platform::Cp1251ToUtf8;
 using platform::Utf8ToCp1251;
 
@@ -40,9 +43,49 @@ TEST(Cp1251, EveryAssignedByteRoundTrips) {
 }
 
 TEST(Cp1251, UnmappableAndMalformedBecomeQuestionMarks) {
-    EXPECT_EQ(Utf8ToCp1251("a€b"), "a\x88" "b");
+    EXPECT_EQ(Utf8ToCp1251("a€b"), "a\x88"
+                                   "b");
     EXPECT_EQ(Utf8ToCp1251("中"), "?");
     EXPECT_EQ(Utf8ToCp1251("x\xC3"), "x?");
     EXPECT_EQ(Utf8ToCp1251("\xFF"), "?");
     EXPECT_EQ(Utf8ToCp1251("ASCII 123"), "ASCII 123");
+}
+
+// Malformed UTF-8 never slips through as the character it imitates: an
+// overlong NUL or '/' would cut a file name short or add a folder to it.
+TEST(Cp1251, MalformedUtf8) {
+    struct Case {
+        const char* name;
+        std::string utf8;
+        std::string cp1251;
+    };
+    const std::vector<Case> cases = {
+        {"overlong NUL", std::string("a\xC0\x80z"), "a??z"},
+        {"overlong '/'", "\xC0\xAF", "??"},
+        {"overlong '/' in three bytes", "\xE0\x80\xAF", "???"},
+        {"overlong '/' in four bytes", "\xF0\x80\x80\xAF", "????"},
+        {"overlong Cyrillic A", "\xE0\x84\x90", "???"},
+        {"C1 lead", "\xC1\xBF", "??"},
+        {"surrogate high", "\xED\xA0\x80", "???"},
+        {"surrogate low", "\xED\xBF\xBF", "???"},
+        {"last before surrogates", "\xED\x9F\xBF", "?"},
+        {"above U+10FFFF", "\xF4\x90\x80\x80", "????"},
+        {"lead F5", "\xF5\x80\x80\x80", "????"},
+        {"U+10FFFF itself: well-formed, not in the code page", "\xF4\x8F\xBF\xBF", "?"},
+        {"truncated two-byte at the end", "x\xD0", "x?"},
+        {"truncated three-byte before ASCII", "\xE2\x82z", "?z"},
+        {"truncated four-byte before a Cyrillic letter", "\xF0\x9F\x98\xD0\x90", "?\xC0"},
+        {"stray continuation bytes",
+         "a\x80\xBF"
+         "b",
+         "a??b"},
+        {"continuation after a whole letter", "\xD0\x90\x90", "\xC0?"},
+        {"FE and FF", "\xFE\xFF", "??"},
+        {"shortest two-byte form", "\xC2\xA0", "\xA0"},
+        {"shortest three-byte form", "\xE0\xA0\x80", "?"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Utf8ToCp1251(c.utf8), c.cp1251);
+    }
 }

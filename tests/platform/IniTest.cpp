@@ -1,9 +1,17 @@
-#include "platform/Cp1251.h"
 #include "platform/Ini.h"
+#include "platform/Cp1251.h"
 
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <iterator>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 
 using platform::IniReadInt;
 using platform::IniReadString;
@@ -113,6 +121,90 @@ TEST(IniWrite, StoresCodePage1251) {
     ASSERT_TRUE(IniWriteString(path, "Типы", "Имя", "Датчик №1"));
     EXPECT_EQ(ReadFile(path), platform::Utf8ToCp1251("[Типы]\r\nИмя=Датчик №1\r\n"));
     EXPECT_EQ(IniReadString(path, "ТИПЫ", "имя", ""), "Датчик №1");
+}
+
+// A CR or an LF in a name or a value would add lines of its own to the file
+// (a forged key, a new section): the write is refused and nothing changes.
+TEST(IniWrite, RefusesLineBreaks) {
+    struct Case {
+        const char* name;
+        std::string section, key, value;
+    };
+    const std::vector<Case> cases = {
+        {"LF in the value", "A", "x", "1\nInjected=1"},
+        {"CR in the value", "A", "x", "1\r"},
+        {"CRLF in the value", "A", "x", "1\r\n[B]\r\nk=2"},
+        {"LF in a new key", "A", "new\nkey", "1"},
+        {"CR in the key", "A", "x\r", "1"},
+        {"LF in a new section", "C\nD", "x", "1"},
+        {"CR in the section", "A\r", "x", "1"},
+    };
+    const std::string before = "[A]\r\nx=1\r\n";
+    TempDir dir;
+    const std::string path = dir.file("a.ini");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFile(path, before);
+        errno = 0;
+        EXPECT_FALSE(IniWriteString(path, c.section, c.key, c.value));
+        EXPECT_EQ(errno, EINVAL);
+        EXPECT_EQ(ReadFile(path), before);
+
+        platform::IniDocument doc;
+        doc.Parse(before);
+        EXPECT_FALSE(doc.Set(c.section, c.key, c.value));
+        EXPECT_EQ(doc.Text(), before);
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+}
+
+TEST(IniWrite, KeepsThePermissionsOfTheFile) {
+    TempDir dir;
+    const std::string path = dir.file("a.ini");
+    WriteFile(path, "[A]\r\nx=1\r\n");
+    ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+    ASSERT_TRUE(IniWriteString(path, "A", "x", "2"));
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(ReadFile(path), "[A]\r\nx=2\r\n");
+}
+
+// A settings file that is a symbolic link (to a shared copy, say) stays a
+// link: the file it leads to is replaced, beside itself.
+TEST(IniWrite, WritesThroughASymbolicLink) {
+    TempDir dir;
+    std::filesystem::create_directory(dir.file("shared"));
+    const std::string target = dir.file("shared/real.ini");
+    WriteFile(target, "[A]\r\nx=1\r\n");
+    ASSERT_EQ(::chmod(target.c_str(), 0600), 0);
+    const std::string link = dir.file("a.ini");
+    const std::string chained = dir.file("b.ini");
+    ASSERT_EQ(::symlink("shared/real.ini", link.c_str()), 0);
+    ASSERT_EQ(::symlink(link.c_str(), chained.c_str()), 0);
+
+    ASSERT_TRUE(IniWriteString(link, "A", "x", "2"));
+    ASSERT_TRUE(IniWriteString(chained, "A", "y", "3"));
+    EXPECT_EQ(ReadFile(target), "[A]\r\nx=2\r\ny=3\r\n");
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(std::filesystem::read_symlink(link), "shared/real.ini");
+    EXPECT_TRUE(std::filesystem::is_symlink(chained));
+    struct stat st {};
+    ASSERT_EQ(::stat(target.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    // No temporary file left in either folder.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 3);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.file("shared")), {}), 1);
+}
+
+// A link whose file does not exist yet: the file is made where it leads.
+TEST(IniWrite, CreatesTheFileADanglingLinkNames) {
+    TempDir dir;
+    const std::string link = dir.file("a.ini");
+    ASSERT_EQ(::symlink("real.ini", link.c_str()), 0);
+    ASSERT_TRUE(IniWriteString(link, "A", "x", "1"));
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(ReadFile(dir.file("real.ini")), "[A]\r\nx=1\r\n");
 }
 
 TEST(IniDocument, KeysAndSectionsInFileOrder) {

@@ -8,8 +8,11 @@
 
 namespace platform {
 
-// UTF-8 to code page 1251. A character the code page cannot hold, and a
-// malformed UTF-8 sequence, become '?'.
+// UTF-8 to code page 1251. A character the code page cannot hold becomes
+// '?', and so does each malformed piece of UTF-8: an overlong form, a
+// surrogate, a code point above U+10FFFF, a truncated sequence (one '?' for
+// the bytes it has) and a stray continuation byte. A malformed input never
+// gives a NUL or a '/' that was not written as such.
 std::string Utf8ToCp1251(std::string_view utf8);
 
 // Code page 1251 to UTF-8. The one unassigned byte (0x98) becomes U+FFFD.

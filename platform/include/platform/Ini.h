@@ -32,8 +32,10 @@ public:
 
     // Sets the value: replaces the first key of that name in the first
     // section of that name, else appends the key to that section, else
-    // appends the section.
-    void Set(std::string_view section, std::string_view key, std::string_view value);
+    // appends the section. A section, key or value that holds a CR or an LF
+    // would add lines of its own to the file: it is refused (false, errno
+    // EINVAL) and the document stays as it was.
+    bool Set(std::string_view section, std::string_view key, std::string_view value);
 
     // Removes the first key of that name from the first section of that name.
     void Remove(std::string_view section, std::string_view key);
@@ -46,9 +48,11 @@ public:
     // The file's text in code page 1251.
     std::string Text() const;
 
-    // Writes the file (not its folder) through a temporary file that replaces
-    // it, so an interrupted write never leaves a half-written file. false when
-    // it could not be written; errno then tells why.
+    // Writes the file (not its folder) through a temporary file beside it
+    // that then replaces it, so an interrupted write never leaves a
+    // half-written file. An existing file keeps its permissions. When the
+    // path is a symbolic link, the file it leads to is replaced and the link
+    // stays. false when it could not be written; errno then tells why.
     bool Save(const std::string& path) const;
 
 private:
@@ -77,7 +81,8 @@ int32_t IniReadInt(const std::string& path, std::string_view section, std::strin
                    int32_t def);
 
 // WritePrivateProfileString: sets one key, creating the file (not its folder)
-// when it does not exist. false when the file could not be written.
+// when it does not exist. false, with the file untouched, when the section,
+// key or value holds a CR or an LF; false when the file could not be written.
 bool IniWriteString(const std::string& path, std::string_view section, std::string_view key,
                     std::string_view value);
 
