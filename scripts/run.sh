@@ -61,7 +61,8 @@ fi
 if [ "$simulate" = 1 ]; then
     "$build/tools/hartsim/hartsim" --link "$link" --demo >/dev/null &
     sim=$!
-    trap 'kill "$sim" 2>/dev/null; wait "$sim" 2>/dev/null' EXIT
+    # The simulator may have ended already; its end is no failure of this command.
+    trap 'kill "$sim" 2>/dev/null || true; wait "$sim" 2>/dev/null || true' EXIT
     for _ in $(seq 50); do
         [ -L "$link" ] && break
         sleep 0.1
@@ -70,4 +71,6 @@ if [ "$simulate" = 1 ]; then
     echo "Simulated HART devices at polling addresses 1, 2 and 5: choose the port $link"
 fi
 
-"$build/ombrel/ombrel" "$@"
+status=0
+"$build/ombrel/ombrel" "$@" || status=$?
+exit "$status"
