@@ -7,7 +7,7 @@ packages=(
     g++ cmake ninja-build pkg-config make
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl-dev
-    clang-format fonts-dejavu-core
+    clang-format fonts-dejavu-core qt6-translations-l10n
 )
 
 missing=()

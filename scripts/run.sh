@@ -19,8 +19,9 @@ if [ ! -x "$build/ombrel/ombrel" ]; then
 fi
 
 # The program loads the library from its per-user data folder: put the built
-# library there, as an installation would, with default library settings when
-# there are none yet.
+# library there, as an installation would, with default library settings and
+# default program settings (device-type names, unit lists) when there are none
+# yet.
 base="${LOCALAPPDATA:-}"
 [[ "$base" == /* ]] || base="${XDG_DATA_HOME:-}"
 [[ "$base" == /* ]] || base="${HOME:-}/.local/share"
@@ -39,11 +40,6 @@ if [ ! -e "$data/HART.ini" ]; then
         'ClrRTS_delay_multiplier=10' > "$data/HART.ini"
 fi
 
-if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}${QT_QPA_PLATFORM:-}" ]; then
-    echo "There is no display to show the program on (DISPLAY and WAYLAND_DISPLAY are unset)." >&2
-    exit 1
-fi
-
 simulate="${OMBREL_SIMULATE:-auto}"
 if [ "$simulate" = auto ]; then
     simulate=1
@@ -51,11 +47,22 @@ if [ "$simulate" = auto ]; then
         simulate=0
     fi
 fi
+link="${TMPDIR:-/tmp}/ombrel-hartsim-$(id -u)"
+# A first start on the simulated line finds its port chosen already.
+chosen_port=""
+[ "$simulate" = 1 ] && chosen_port="$link"
+bash scripts/install-ombrel-ini.sh "$data" "$chosen_port"
+
+if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}${QT_QPA_PLATFORM:-}" ]; then
+    echo "There is no display to show the program on (DISPLAY and WAYLAND_DISPLAY are unset)." >&2
+    exit 1
+fi
+
 if [ "$simulate" = 1 ]; then
-    link="${TMPDIR:-/tmp}/ombrel-hartsim-$(id -u)"
     "$build/tools/hartsim/hartsim" --link "$link" --demo >/dev/null &
     sim=$!
-    trap 'kill "$sim" 2>/dev/null; wait "$sim" 2>/dev/null' EXIT
+    # The simulator may have ended already; its end is no failure of this command.
+    trap 'kill "$sim" 2>/dev/null || true; wait "$sim" 2>/dev/null || true' EXIT
     for _ in $(seq 50); do
         [ -L "$link" ] && break
         sleep 0.1
@@ -64,4 +71,6 @@ if [ "$simulate" = 1 ]; then
     echo "Simulated HART devices at polling addresses 1, 2 and 5: choose the port $link"
 fi
 
-"$build/ombrel/ombrel" "$@"
+status=0
+"$build/ombrel/ombrel" "$@" || status=$?
+exit "$status"

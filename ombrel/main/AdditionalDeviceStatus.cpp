@@ -3,11 +3,14 @@
 #include "Ombrel_PRG.h"
 
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QScreen>
 #include <QShowEvent>
 #include <QTabBar>
 #include <QTabWidget>
+
+#include <algorithm>
 
 TTFormAdditionalDeviceStatus* TFormAdditionalDeviceStatus = nullptr;
 
@@ -16,6 +19,10 @@ namespace {
 constexpr int kClientWidth = 891;
 constexpr int kClientHeight = 327;
 constexpr int kLampSide = 13;
+constexpr int kLabelLeft = 24;
+constexpr int kMargin = 8;
+// What the page control's frame takes of its width.
+constexpr int kPageFrame = 8;
 
 void SetBold(QLabel* label, bool bold) {
     QFont font = label->font();
@@ -33,20 +40,16 @@ TTFormAdditionalDeviceStatus::TTFormAdditionalDeviceStatus(QWidget* owner)
     TFormAdditionalDeviceStatus = this;
     setObjectName("TFormAdditionalDeviceStatus");
     setWindowTitle("Дополнительные статусы прибора");
-    setFixedSize(kClientWidth, kClientHeight);
 
     TpnlAdditionalDeviceStatus = new QWidget(this);
     TpnlAdditionalDeviceStatus->setObjectName("TpnlAdditionalDeviceStatus");
-    TpnlAdditionalDeviceStatus->setGeometry(0, 0, kClientWidth, kClientHeight);
 
     Panel1 = new QWidget(TpnlAdditionalDeviceStatus);
     Panel1->setObjectName("Panel1");
-    Panel1->setGeometry(8, 8, 470, kClientHeight - 16);
 
     // The program selects the page: the tabs are not shown.
     TpcDeviceAdditStatuses = new QTabWidget(TpnlAdditionalDeviceStatus);
     TpcDeviceAdditStatuses->setObjectName("TpcDeviceAdditStatuses");
-    TpcDeviceAdditStatuses->setGeometry(486, 8, kClientWidth - 494, kClientHeight - 16);
     TpcDeviceAdditStatuses->tabBar()->hide();
     TpcDeviceAdditStatuses->setFocusPolicy(Qt::NoFocus);
     TtbshtEmpty = new QWidget;
@@ -121,12 +124,43 @@ TTFormAdditionalDeviceStatus::TTFormAdditionalDeviceStatus(QWidget* owner)
         shape->setGeometry(4, 6 + row * pitch, kLampSide, kLampSide);
         auto* label = new QLabel(QString::fromUtf8(info.text), column);
         label->setObjectName(QStringLiteral("Tlbl%1").arg(info.name));
-        label->setGeometry(24, 4 + row * pitch, column->width() - 28, kLampSide + 4);
+        label->move(kLabelLeft, 4 + row * pitch);
         *shapes[i] = shape;
         *labels[i] = label;
     }
+    FitColumnsToTexts();
 
     FormCreate();
+}
+
+void TTFormAdditionalDeviceStatus::FitColumnsToTexts() {
+    // The window is drawn for 891 by 327 pixels; a column grows, and the
+    // window with it, until its longest text fits in bold, as a lit lamp
+    // shows it.
+    const std::array<QLabel*, ombrel::kAdditionalLampCount> labels = LampLabels();
+    int leftText = 0;
+    int rightText = 0;
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        QFont bold = labels[i]->font();
+        bold.setBold(true);
+        const int width = QFontMetrics(bold).horizontalAdvance(labels[i]->text()) + 2;
+        int& widest = i < ombrel::kLeftColumnLampCount ? leftText : rightText;
+        widest = std::max(widest, width);
+    }
+    const int leftWidth = std::max(470, kLabelLeft + leftText + 4);
+    const int pagesWidth = std::max(kClientWidth - 494, kLabelLeft + rightText + 4 + kPageFrame);
+    const int width = kMargin + leftWidth + kMargin + pagesWidth + kMargin;
+    const int height = kClientHeight;
+    setFixedSize(width, height);
+    TpnlAdditionalDeviceStatus->setGeometry(0, 0, width, height);
+    Panel1->setGeometry(kMargin, kMargin, leftWidth, height - 2 * kMargin);
+    TpcDeviceAdditStatuses->setGeometry(2 * kMargin + leftWidth, kMargin, pagesWidth,
+                                        height - 2 * kMargin);
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        const bool left = i < ombrel::kLeftColumnLampCount;
+        const int columnWidth = left ? leftWidth : pagesWidth - kPageFrame;
+        labels[i]->resize(columnWidth - kLabelLeft - 4, kLampSide + 4);
+    }
 }
 
 TTFormAdditionalDeviceStatus::~TTFormAdditionalDeviceStatus() {

@@ -101,6 +101,10 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+
+private:
+    // Sizes the two columns, and the window, to their longest lamp text.
+    void FitColumnsToTexts();
 };
 
 extern TTFormAdditionalDeviceStatus* TFormAdditionalDeviceStatus;

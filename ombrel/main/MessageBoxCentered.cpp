@@ -10,6 +10,11 @@
 
 namespace {
 
+constexpr const char* kOkText = "ОК";
+constexpr const char* kCancelText = "Отмена";
+constexpr const char* kYesText = "Да";
+constexpr const char* kNoText = "Нет";
+
 MessageBoxPresenter& CurrentPresenter() {
     static MessageBoxPresenter presenter;
     return presenter;
@@ -79,27 +84,31 @@ int ShowMessageBoxModal(const MessageBoxRequest& request) {
         int result;
     };
     std::vector<Choice> choices;
-    auto add = [&](QMessageBox::StandardButton which, int result) {
-        choices.push_back({box.addButton(which), result});
+    // The buttons say what they say on a Russian desktop, whatever the
+    // desktop's language.
+    auto add = [&](QMessageBox::StandardButton which, const char* text, int result) {
+        QPushButton* button = box.addButton(which);
+        button->setText(QString::fromUtf8(text));
+        choices.push_back({button, result});
     };
     switch (request.type & MB_BUTTONS_MASK) {
     case MB_OKCANCEL:
-        add(QMessageBox::Ok, IDOK);
-        add(QMessageBox::Cancel, IDCANCEL);
+        add(QMessageBox::Ok, kOkText, IDOK);
+        add(QMessageBox::Cancel, kCancelText, IDCANCEL);
         box.setEscapeButton(choices.back().button);
         break;
     case MB_YESNO:
-        add(QMessageBox::Yes, IDYES);
-        add(QMessageBox::No, IDNO);
+        add(QMessageBox::Yes, kYesText, IDYES);
+        add(QMessageBox::No, kNoText, IDNO);
         break;
     case MB_YESNOCANCEL:
-        add(QMessageBox::Yes, IDYES);
-        add(QMessageBox::No, IDNO);
-        add(QMessageBox::Cancel, IDCANCEL);
+        add(QMessageBox::Yes, kYesText, IDYES);
+        add(QMessageBox::No, kNoText, IDNO);
+        add(QMessageBox::Cancel, kCancelText, IDCANCEL);
         box.setEscapeButton(choices.back().button);
         break;
     default:
-        add(QMessageBox::Ok, IDOK);
+        add(QMessageBox::Ok, kOkText, IDOK);
         box.setEscapeButton(choices.back().button);
         break;
     }

@@ -76,44 +76,77 @@ TTParametersForm::TTParametersForm(QWidget* owner)
     TParametersForm = this;
     setObjectName("TParametersForm");
     setWindowTitle("Параметры");
-    setFixedSize(272, 138);
 
     TpnlParameters = new QWidget(this);
     TpnlParameters->setObjectName("TpnlParameters");
-    TpnlParameters->setGeometry(0, 0, 272, 138);
 
     TlblCountRepeat = new QLabel("Количество попыток при ошибке обмена:", TpnlParameters);
     TlblCountRepeat->setObjectName("TlblCountRepeat");
-    TlblCountRepeat->setGeometry(8, 10, 212, 21);
     TedaCountRepeat = new QLineEdit("1", TpnlParameters);
     TedaCountRepeat->setObjectName("TedaCountRepeat");
-    TedaCountRepeat->setGeometry(222, 8, 26, 22);
     TedaCountRepeat->installEventFilter(this);
     TudCountRepeat = new TUpDown(TedaCountRepeat, ombrel::kMinCountOfRepeat,
                                  ombrel::kMaxCountOfRepeat, TpnlParameters);
     TudCountRepeat->setObjectName("TudCountRepeat");
-    TudCountRepeat->setGeometry(248, 8, 16, 22);
     TudCountRepeat->setPosition(1);
 
-    auto box = [this](QCheckBox** member, const char* name, const char* caption, int top) {
+    auto box = [this](QCheckBox** member, const char* name, const char* caption) {
         *member = new QCheckBox(QString::fromUtf8(caption), TpnlParameters);
         (*member)->setObjectName(QString::fromLatin1(name));
         // The caption on the left of the box.
         (*member)->setLayoutDirection(Qt::RightToLeft);
-        (*member)->setGeometry(8, top, 256, 20);
     };
     box(&TchbxAutoAdditionalDeviceStatus, "TchbxAutoAdditionalDeviceStatus",
-        "Автоматически отображать  доп. статусы", 36);
-    box(&TchbxAutoRTS, "TchbxAutoRTS", "Автоматическое управление потоком", 56);
+        "Автоматически отображать  доп. статусы");
+    box(&TchbxAutoRTS, "TchbxAutoRTS", "Автоматическое управление потоком");
     box(&TchbxAutoReadDeviceParametres, "TchbxAutoReadDeviceParametres",
-        "Автоматическое считывание параметров", 76);
+        "Автоматическое считывание параметров");
 
     TspbSave = new QPushButton("Сохранить", TpnlParameters);
     TspbSave->setObjectName("TspbSave");
     TspbSave->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
     TspbSave->setAutoDefault(false);
-    TspbSave->setGeometry(272 - 8 - 100, 138 - 8 - 26, 100, 26);
+
+    LayOut();
     connect(TspbSave, &QPushButton::clicked, this, &TTParametersForm::TspbSaveClick);
+}
+
+void TTParametersForm::LayOut() {
+    // The dialog is drawn for 272 by 138 pixels and grows where the desktop's
+    // font needs more, so that no caption is cut.
+    constexpr int kWidth = 272;
+    constexpr int kHeight = 138;
+    constexpr int kMargin = 8;
+    constexpr int kEditWidth = 26;
+    constexpr int kUpDownWidth = 16;
+
+    const int rowHeight = std::max(22, TedaCountRepeat->sizeHint().height());
+    const int labelWidth = TlblCountRepeat->sizeHint().width();
+    TlblCountRepeat->setGeometry(kMargin, 8, labelWidth, rowHeight);
+    const int editLeft = kMargin + labelWidth + 2;
+    TedaCountRepeat->setGeometry(editLeft, 8, kEditWidth, rowHeight);
+    TudCountRepeat->setGeometry(editLeft + kEditWidth, 8, kUpDownWidth, rowHeight);
+
+    int width = std::max(kWidth, editLeft + kEditWidth + kUpDownWidth + kMargin);
+    QCheckBox* const boxes[] = {TchbxAutoAdditionalDeviceStatus, TchbxAutoRTS,
+                                TchbxAutoReadDeviceParametres};
+    for (QCheckBox* b : boxes)
+        width = std::max(width, kMargin + b->sizeHint().width() + kMargin);
+    int top = 8 + rowHeight + 6;
+    for (QCheckBox* b : boxes) {
+        const int height = std::max(20, b->sizeHint().height());
+        // Across the dialog: the caption on the left, the box at the right edge.
+        b->setGeometry(kMargin, top, width - 2 * kMargin, height);
+        top += height;
+    }
+
+    const QSize button(std::max(100, TspbSave->sizeHint().width()),
+                       std::max(26, TspbSave->sizeHint().height()));
+    const int height = std::max(kHeight, top + kMargin + button.height() + kMargin);
+    TspbSave->setGeometry(width - kMargin - button.width(), height - kMargin - button.height(),
+                          button.width(), button.height());
+    TpnlParameters->setGeometry(0, 0, width, height);
+    setFixedSize(width, height);
 }
 
 TTParametersForm::~TTParametersForm() {

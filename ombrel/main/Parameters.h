@@ -92,6 +92,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Places the controls and sizes the dialog to fit their texts.
+    void LayOut();
     std::string HartIniPath() const;
 
     int32_t FLoadedCountOfRepeat = 0;

@@ -7,6 +7,7 @@
 #include "Ombrel_PRG.h"
 #include "Parameters.h"
 #include "PasswordDialog.h"
+#include "QtTranslation.h"
 #include "UnitAbout.h"
 #include "UnitSerialNo.h"
 
@@ -19,6 +20,8 @@
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Ombrel");
+    // Qt's standard dialogs speak Russian, like the program's own windows.
+    InstallQtRussianTranslation(app);
     // Closing the main window ends the program (it quits the loop itself).
     app.setQuitOnLastWindowClosed(false);
     InstallMissingLibraryNotice();

@@ -262,7 +262,9 @@ std::string Colours(TShape* lamp) {
 TEST(AdditionalStatusWindow, ShowsTheLampsOfADisplay) {
     TTFormAdditionalDeviceStatus window;
     EXPECT_EQ(window.windowTitle(), "Дополнительные статусы прибора");
-    EXPECT_EQ(window.size(), QSize(891, 327));
+    // Drawn for 891 by 327; it grows where the font needs more room.
+    EXPECT_GE(window.width(), 891);
+    EXPECT_EQ(window.height(), 327);
     // After creation: only the write-protection lamp of the left column, the
     // empty page, the panel hidden until the menu command shows it.
     const auto lamps = window.Lamps();

@@ -1,6 +1,12 @@
 #include "MessageBoxCentered.h"
 #include "ScriptedMessageBoxes.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+
 #include <gtest/gtest.h>
 
 TEST(CenteredBoxPosition, Cases) {
@@ -52,5 +58,61 @@ TEST(ScriptedMessageBoxes, RecordsAndAnswers) {
         }
         MessageBoxCentered(nullptr, "outer", "", MB_OK);
         EXPECT_EQ(boxes.Count(), 4u);
+    }
+}
+
+namespace {
+
+// Shows the real box through MessageBoxCentered (no presenter installed);
+// once it is up, notes its button texts and presses the one captioned
+// `press`, or Escape when `press` is empty. The box's result.
+int ShowAndPress(unsigned type, const QString& press, QStringList& texts) {
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        poll.stop();
+        for (QAbstractButton* button : box->buttons())
+            texts << button->text();
+        for (QAbstractButton* button : box->buttons()) {
+            if (!press.isEmpty() && button->text() == press) {
+                button->click();
+                return;
+            }
+        }
+        QTest::keyClick(box, Qt::Key_Escape);
+    });
+    poll.start();
+    return MessageBoxCentered(nullptr, "Записать параметры в прибор?", "Запись", type);
+}
+
+} // namespace
+
+TEST(MessageBoxCentered, ButtonsSayWhatTheySayOnARussianDesktop) {
+    struct Case {
+        unsigned type;
+        QStringList buttons;
+        const char* press; // empty: Escape
+        int result;
+    } cases[] = {
+        {MB_ICONINFORMATION, {"ОК"}, "ОК", IDOK},
+        {MB_ICONERROR, {"ОК"}, "", IDOK},
+        {MB_OKCANCEL | MB_ICONINFORMATION, {"ОК", "Отмена"}, "ОК", IDOK},
+        {MB_OKCANCEL | MB_ICONINFORMATION, {"ОК", "Отмена"}, "Отмена", IDCANCEL},
+        {MB_OKCANCEL | MB_ICONINFORMATION, {"ОК", "Отмена"}, "", IDCANCEL},
+        {MB_YESNO | MB_ICONQUESTION, {"Да", "Нет"}, "Да", IDYES},
+        {MB_YESNO | MB_ICONINFORMATION, {"Да", "Нет"}, "Нет", IDNO},
+        {MB_YESNOCANCEL | MB_ICONQUESTION, {"Да", "Нет", "Отмена"}, "", IDCANCEL},
+    };
+    for (const Case& c : cases) {
+        QStringList texts;
+        EXPECT_EQ(ShowAndPress(c.type, QString::fromUtf8(c.press), texts), c.result)
+            << c.type << " " << c.press;
+        QStringList expected = c.buttons;
+        texts.sort();
+        expected.sort();
+        EXPECT_EQ(texts, expected) << c.type;
     }
 }

@@ -6,6 +6,7 @@
 #include "Ombrel_PRG.h"
 #include "Parameters.h"
 
+#include <array>
 #include <string>
 #include <utility>
 #include <vector>
@@ -26,6 +27,7 @@ public:
     int32_t& AutoAdditionalDeviceStatus() { return f.FAutoAdditionalDeviceStatus; }
     int32_t& AutoReadDeviceParametres() { return f.FAutoReadDeviceParametres; }
     int32_t RtsAuto() const { return f.FRtsAuto; }
+    const std::array<std::vector<uint8_t>, 11>& UnitCodeLists() const { return f.FUnitCodeLists; }
     std::vector<std::pair<uint8_t, std::string>> SensorCodes() const {
         std::vector<std::pair<uint8_t, std::string>> rows;
         for (const auto& row : f.FSensorCodes)
