@@ -32,3 +32,19 @@ void TDevicePage::FillFromTable(QComboBox* combo, std::size_t rows,
         combo->addItem(FromCp1251(text(i)));
     combo->setCurrentIndex(-1);
 }
+
+void TPageReads::Begin(uint8_t slot, uint32_t selection) {
+    if (slot < std::size(entries_))
+        entries_[slot] = {selection, 0};
+}
+
+void TPageReads::Filled(uint8_t slot, uint32_t groups) {
+    if (slot < std::size(entries_))
+        entries_[slot].groups |= groups;
+}
+
+uint32_t TPageReads::Of(uint8_t slot, uint32_t selection) const {
+    if (slot >= std::size(entries_) || entries_[slot].selection != selection)
+        return 0;
+    return entries_[slot].groups;
+}

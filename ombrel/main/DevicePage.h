@@ -16,6 +16,28 @@
 class QComboBox;
 class TTMainForm;
 
+// What a page's reads really filled, per slot: a set of the page's groups
+// (bits of the page's own choosing), belonging to the device selection in
+// which the read ran. A write sends only groups that a read of the selected
+// device filled since its selection.
+class TPageReads {
+public:
+    // A read of the slot begins: what an earlier read filled is forgotten.
+    void Begin(uint8_t slot, uint32_t selection);
+    // The read filled these groups.
+    void Filled(uint8_t slot, uint32_t groups);
+    // The groups a read in this selection filled; 0 when none or another
+    // selection's.
+    uint32_t Of(uint8_t slot, uint32_t selection) const;
+
+private:
+    struct Entry {
+        uint32_t selection = 0;
+        uint32_t groups = 0;
+    };
+    Entry entries_[64];
+};
+
 class TDevicePage : public QWidget {
     Q_OBJECT
 public:

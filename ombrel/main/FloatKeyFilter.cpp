@@ -19,6 +19,10 @@ bool FloatKeyFilter::eventFilter(QObject* watched, QEvent* event) {
     if (text.size() != 1 || (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
         return false;
     const char32_t typed = text.at(0).unicode();
+    // Control keys (Tab, Enter, Escape, Backspace) type nothing: they go on
+    // to the edit and to Qt's focus and shortcut handling.
+    if (typed < 0x20 || typed == 0x7F)
+        return false;
     const char32_t filtered = ombrel::FilterFloatKey(typed);
     if (filtered == typed)
         return false;

@@ -24,8 +24,11 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 TTMainForm* TMainForm = nullptr;
 
@@ -88,6 +91,7 @@ TTMainForm::TTMainForm(const QStringList& arguments, QWidget* owner)
 
 TTMainForm::~TTMainForm() {
     FinishExchangeThread();
+    FreeGraphSeries();
     FormDestroy();
     if (TMainForm == this)
         TMainForm = nullptr;
@@ -100,6 +104,10 @@ void TTMainForm::BuildFrame() {
     auto* panelLayout = new QVBoxLayout(TpnlMainPanel);
     panelLayout->setContentsMargins(2, 2, 2, 2);
     TPageControlWork = Named(new QTabWidget(TpnlMainPanel), "TPageControlWork");
+    // Captions are shown whole; with many tabs the bar scrolls instead.
+    TPageControlWork->setElideMode(Qt::ElideNone);
+    TPageControlWork->tabBar()->setExpanding(false);
+    TPageControlWork->setUsesScrollButtons(true);
     panelLayout->addWidget(TPageControlWork);
     setCentralWidget(TpnlMainPanel);
 
@@ -167,7 +175,10 @@ void TTMainForm::BuildMenu() {
 void TTMainForm::BuildStatusBar() {
     TMainFormStatusBar = Named(new TStatusBar(this), "TMainFormStatusBar");
     TMainFormStatusBar->setFixedHeight(kStatusBarHeight);
-    TMainFormStatusBar->setPanels({60, 175, 430, 50});
+    // The clock's panel fits the longest time it shows, with its margins.
+    const int clock =
+        TMainFormStatusBar->fontMetrics().horizontalAdvance(QStringLiteral("00:00:00 ")) + 6;
+    TMainFormStatusBar->setPanels({std::max(60, clock), 175, 430, 50});
     TMainFormStatusBar->setPanelAlignment(0, Qt::AlignHCenter);
     setStatusBar(TMainFormStatusBar);
 

@@ -9,9 +9,12 @@
 #include <QCoreApplication>
 
 void TTMainForm::ResetAdditionalStatusLamps() {
+    ResetAdditionalStatusLamps(SelectedSlot());
+}
+
+void TTMainForm::ResetAdditionalStatusLamps(uint8_t slot) {
     if (TFormAdditionalDeviceStatus)
         TFormAdditionalDeviceStatus->ResetLamps();
-    const uint8_t slot = SelectedSlot();
     if (slot < std::size(FDevices) && DeviceTypeOf(slot) == ombrel::kTypeE30D) {
         for (TShape* lamp : FMonitorPage->Relay1Lamps()) {
             lamp->setBrushColor(clBtnFace);
@@ -22,16 +25,19 @@ void TTMainForm::ResetAdditionalStatusLamps() {
 }
 
 bool TTMainForm::ShowAdditionalDeviceStatus(uint8_t slot) {
-    ResetAdditionalStatusLamps();
+    // The bytes are judged by the device they came from, whatever line is
+    // selected meanwhile (the exchange thread shows a polled device's).
+    ResetAdditionalStatusLamps(slot);
     if (slot >= std::size(FDevices))
         return true;
     CHARTDevice& device = FDevices[slot];
 
     ombrel::AdditionalStatusDevice kind;
     kind.type = DeviceTypeOf(slot);
-    kind.variant1 = IsRevisionVariant1();
-    kind.variant2 = IsRevisionVariant2();
-    kind.variant3 = IsRevisionVariant3();
+    const ombrel::DeviceRevisions revisions = RevisionsOf(slot);
+    kind.variant1 = ombrel::IsRevisionVariant1(kind.type, revisions);
+    kind.variant2 = ombrel::IsRevisionVariant2(kind.type, revisions);
+    kind.variant3 = ombrel::IsRevisionVariant3(kind.type, revisions);
     const ombrel::AdditionalStatusDisplay display = ombrel::DecodeAdditionalStatus(
         kind, device.FAdditionalDeviceStatus.cells, device.FAdditionalDeviceStatusLength);
 

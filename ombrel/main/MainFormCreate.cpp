@@ -7,6 +7,7 @@
 #include "MonitorPage.h"
 #include "ParametersPage.h"
 #include "SpecificPage.h"
+#include "TThreadExchange.h"
 #include "VoltageOutputPage.h"
 #include "platform/SerialPorts.h"
 
@@ -162,11 +163,15 @@ void TTMainForm::closeEvent(QCloseEvent* event) {
 }
 
 void TTMainForm::FormClose() {
-    // The thread first: its synchronised calls feed the graph series.
+    // The thread first: its synchronised calls feed the graph series. A
+    // worker that cannot end now (the close came from inside one of its
+    // calls) keeps them until the window's destruction has ended it.
     try {
         StopExchangeThread();
     } catch (...) {
     }
+    if (FThreadObject && !FThreadObject->isFinished())
+        return;
     try {
         FreeGraphSeries();
     } catch (...) {

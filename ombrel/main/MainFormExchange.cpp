@@ -185,7 +185,9 @@ bool TTMainForm::CheckCommandResult(uint8_t slot, bool failOnUnsupported) {
         outcome.errorCode = code;
         outcome.command = device.GetLastCommand();
         outcome.deviceType = device.GetDevID();
-        outcome.revisionVariant2 = IsRevisionVariant2();
+        // Judged by the answering device, not by the selected line.
+        outcome.revisionVariant2 =
+            ombrel::IsRevisionVariant2(DeviceTypeOf(slot), RevisionsOf(slot));
         outcome.kind = device.FResponseMessage.kind;
         outcome.responseCode = device.GetResponseCode();
         outcome.recordText = device.GetResponseRecordText();

@@ -39,6 +39,10 @@ void TTMainForm::TMainMenuExitClick() {
 }
 
 void TTMainForm::TMainMenuParametersClick() {
+    // The dialog reloads HART.ini into every device object, which would
+    // reset the error state of an exchange under way.
+    if (!CheckExchangeIdle())
+        return;
     if (TParametersForm)
         TParametersForm->exec();
 }

@@ -34,6 +34,7 @@ void TTMainForm::TlbxDevicesListClick() {
                          DeviceActionOptions().SlotFirst().ReportConnectError().MoreStatus(false));
     if (!action.Begin())
         return;
+    ++FSelectionNumber;
     const uint8_t slot = action.Slot();
     CHARTDevice& device = action.Device();
     uint16_t firmware = 0;

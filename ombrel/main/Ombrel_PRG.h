@@ -222,6 +222,10 @@ public:
     uint8_t SelectedSlot() const;
     // The expanded device type that the slot's device object holds.
     uint32_t DeviceTypeOf(uint8_t slot);
+    // Counts the device selections and searches: what a page read of a slot
+    // belongs to the device selected then, and no longer holds after the
+    // next selection.
+    uint32_t SelectionNumber() const { return FSelectionNumber; }
     // Pages read themselves when their tab is shown.
     bool AutoReadDeviceParametres() const { return FAutoReadDeviceParametres != 0; }
 
@@ -333,7 +337,10 @@ public:
     // The slot's command-48 bytes in the additional-status window; false when
     // the device asks for a restart after an output-type change.
     bool ShowAdditionalDeviceStatus(uint8_t slot);
+    // The lamps of the additional status: the window's and, for a one-relay
+    // device, the monitor's relay lamps (of the selected or the given slot).
     void ResetAdditionalStatusLamps();
+    void ResetAdditionalStatusLamps(uint8_t slot);
     // The layout of the pages, of the monitor's relay groups, and of the
     // device menu items and status lamps, for the selected device.
     void ShowModelPages(int deviceType);
@@ -493,6 +500,8 @@ private:
     uint8_t FConnectedSlot = 255;
     // The last exchange thread object, owned here until it has ended.
     TObmenThread* FThreadObject = nullptr;
+
+    uint32_t FSelectionNumber = 0;
 
     TDeviceInformationPage* FDeviceInformationPage = nullptr;
     TParametersPage* FParametersPage = nullptr;

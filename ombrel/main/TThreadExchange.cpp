@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QProgressBar>
 
 namespace {
@@ -30,6 +31,12 @@ constexpr uint32_t kModemReadingPollMs = 10;
 constexpr uint32_t kStopWaitSliceMs = 100;
 // How long the stop waits before it cancels the exchange under way.
 constexpr uint64_t kStopWaitLimitMs = 5000;
+
+// The errors of an address where no device answered.
+bool IsSilence(uint32_t code) {
+    return code == HART_ERR_PORT_READ || code == HART_ERR_PORT_READ_TIMEOUT ||
+           code == HART_ERR_NO_ANSWER || code == HART_ERR_NO_DATA;
+}
 
 std::string PortPath(const QString& portName) {
     return "\\\\.\\" + ToCp1251(portName);
@@ -119,6 +126,12 @@ void TObmenThread::SyncStopMonitor() {
 // ---------------------------------------------------------- address walk
 
 void TObmenThread::RunAddressWalk() {
+    // A walk that finds nothing only because every exchange failed for a
+    // reason other than silence (broken settings, a library that is not
+    // ours) says so once; silent addresses stay silent.
+    bool anyFound = false;
+    bool anySilence = false;
+    int tried = 0;
     for (uint8_t i = 0; i < kSlots && !isInterruptionRequested(); ++i) {
         QString port;
         Synchronize([this, i, &port] {
@@ -130,7 +143,9 @@ void TObmenThread::RunAddressWalk() {
         const std::string path = PortPath(port);
         const bool found = device.ConnectMEx(path.c_str(), i, form_.FRtsAuto) != 0;
         FAddress = i;
+        ++tried;
         if (found) {
+            anyFound = true;
             SyncAddFoundDevice();
             device.FFound = 1;
             device.Disconnect();
@@ -140,8 +155,13 @@ void TObmenThread::RunAddressWalk() {
         } else if (device.GetLastErrorCode() == HART_ERR_PORT_OPEN) {
             SyncReportError();
             requestInterruption();
+            tried = 0;
+        } else if (IsSilence(device.GetLastErrorCode())) {
+            anySilence = true;
         }
     }
+    if (!anyFound && !anySilence && tried == kSlots)
+        SyncReportError();
     form_.FThreadFinished = 1;
     SyncSearchFinished();
 }
@@ -309,12 +329,15 @@ void TTMainForm::StartExchangeThread() {
         MessageBoxCentered(this, "Измерения уже были запущены!", "Измерение", MB_OK | MB_ICONERROR);
         return;
     }
-    // The previous run has ended: its last step was a synchronised call, so
-    // its object only has to be freed. From inside that call it cannot be.
+    // The previous run has done its work: its last step was a synchronised
+    // call, after which it only returns. Its object is freed once it has
+    // ended, serving any call it still makes; from inside one of its calls
+    // it cannot be waited for.
     if (FThreadObject) {
-        if (FThreadObject->ServingSynchronizedCall())
+        if (FThreadObject->ServingSynchronizedCall() && !FThreadObject->isFinished())
             return;
-        FThreadObject->wait();
+        while (!FThreadObject->wait(20))
+            QCoreApplication::processEvents();
         delete FThreadObject;
         FThreadObject = nullptr;
     }
@@ -329,21 +352,25 @@ void TTMainForm::StartExchangeThread() {
 void TTMainForm::StopExchangeThread() {
     TObmenThread* thread = FExchangeThread;
     if (thread) {
+        // The run has done its work when the worker is in its last
+        // synchronised call (or past it).
         const bool finished = FThreadFinished != 0;
         if (!finished)
             thread->requestInterruption();
         // An exchange under way makes no further attempt.
         for (CHARTDevice& device : FDevices)
             device.setExitTransmit(1);
-        if (thread->ServingSynchronizedCall()) {
+        if (thread->ServingSynchronizedCall() && !thread->isFinished()) {
             // Called from inside one of the thread's own synchronised calls:
             // the worker waits for this call and cannot end before it
-            // returns. It has been asked to end; when its run has already
-            // finished (the end of a search, the stop of the monitor) only
-            // the state is left to clear, otherwise its last call clears it.
-            FExchangeThread = nullptr;
-            if (finished)
+            // returns. It has been asked to end. When this is its last call
+            // the state is cleared now; otherwise the worker still runs, the
+            // guard stays closed, and its last call (or a later stop) clears
+            // the state.
+            if (finished) {
+                FExchangeThread = nullptr;
                 FThreadRunning = 0;
+            }
             return;
         }
         // Wait for the run to end, serving its synchronised calls. The worker
@@ -356,7 +383,9 @@ void TTMainForm::StopExchangeThread() {
         const bool search = FSearchMode != 0;
         const uint64_t start = platform::MonotonicMs();
         bool cancelled = false;
-        do {
+        // A stop served inside the wait may free the object.
+        const QPointer<TObmenThread> alive(thread);
+        while (alive && !thread->isFinished()) {
             platform::SleepMs(kStopWaitSliceMs);
             QCoreApplication::processEvents();
             if (!search && !cancelled && platform::MonotonicMs() - start >= kStopWaitLimitMs) {
@@ -364,15 +393,19 @@ void TTMainForm::StopExchangeThread() {
                     device.Disconnect();
                 cancelled = true;
             }
-        } while (!thread->isFinished());
-        FExchangeThread = nullptr;
-        if (FThreadObject == thread) {
+        }
+        if (FExchangeThread == thread)
+            FExchangeThread = nullptr;
+        if (alive && FThreadObject == thread) {
             thread->wait();
             delete thread;
             FThreadObject = nullptr;
         }
     }
-    FThreadRunning = 0;
+    // Cleared only when no worker lives: a worker that runs still holds the
+    // port, and the guard must keep every foreground action from it.
+    if (!FThreadObject || FThreadObject->isFinished() || FThreadFinished)
+        FThreadRunning = 0;
 }
 
 void TTMainForm::FinishExchangeThread() {

@@ -417,6 +417,32 @@ TEST_F(AdditionalStatusLineTest, RestartRequestGivesItsBoxAndFalse) {
     EXPECT_FALSE(window_.isVisible());
 }
 
+// The bytes are judged by the device that sent them: a poll of one device
+// while the user has selected another line gives no restart box of the
+// other device's kind.
+TEST_F(AdditionalStatusLineTest, BytesAreJudgedByTheirSlotNotByTheSelectedLine) {
+    TTMainForm& form = Create();
+    hartsim::DeviceProfile polled;
+    polled.expandedType = 0xE0E7;
+    polled.pollingAddress = 3;
+    polled.deviceId = 3;
+    polled.deviceRevision = 3;
+    polled.hardwareRevision = 2;
+    // The revisions as command 0 gives them to the selection.
+    ReadDevice(form, polled, {0x01, 0, 0, 0, 0, 0, 0, 0, 0}, 3).FUniqueIdentifier.deviceRev = 3;
+    PanelsTestAccess(form).Device(3).FUniqueIdentifier.hardwareRev = 2;
+    hartsim::DeviceProfile selected = polled;
+    selected.pollingAddress = 5;
+    selected.deviceId = 5;
+    ReadDevice(form, selected, {0x01, 0, 0, 0, 0, 0, 0, 0, 0}, 5).FUniqueIdentifier.deviceRev = 1;
+    ASSERT_TRUE(form.IsRevisionVariant2());
+
+    EXPECT_TRUE(form.ShowAdditionalDeviceStatus(3));
+    EXPECT_EQ(boxes_.Count(), 0u);
+    EXPECT_FALSE(form.ShowAdditionalDeviceStatus(5));
+    EXPECT_EQ(boxes_.Count(), 1u);
+}
+
 TEST_F(AdditionalStatusLineTest, WithoutTheAutomaticOptionTheMenuShowsTheLastDisplay) {
     TTMainForm& form = Create();
     PanelsTestAccess(form).AutoAdditionalDeviceStatus() = 0;

@@ -378,15 +378,12 @@ TEST(ExchangeTest, FailedPollReportsAndEndsTheRun) {
     EXPECT_FALSE(line.state().ThreadRunning());
 }
 
-// The user stops the run from inside one of the thread's own calls (the
-// error box of a failed poll): the worker, which waits for that call, ends
-// by itself afterwards.
-TEST(ExchangeTest, StopFromInsideTheThreadsOwnCall) {
-    ProgramLine line;
+// A device at address 2, selected and monitored every 100 ms, whose polls
+// from the second on go unanswered; returns its index on the line.
+std::size_t MonitorWithUnansweredPolls(ProgramLine& line) {
     const std::size_t dev = line.Add(At(2));
     line.Start();
-    TTMainForm& form = line.form();
-    ASSERT_TRUE(line.Identify(2));
+    EXPECT_TRUE(line.Identify(2));
     line.state().SetPollPeriodMs(100);
     line.state().SetMonitorMode(true);
     hartsim::Fault silent;
@@ -394,6 +391,16 @@ TEST(ExchangeTest, StopFromInsideTheThreadsOwnCall) {
     silent.after = 1;
     silent.silent = true;
     line.sim().AddFault(dev, silent);
+    return dev;
+}
+
+// The user stops the run from inside one of the thread's own calls (the
+// error box of a failed poll): the worker, which waits for that call, ends
+// by itself afterwards.
+TEST(ExchangeTest, StopFromInsideTheThreadsOwnCall) {
+    ProgramLine line;
+    const std::size_t dev = MonitorWithUnansweredPolls(line);
+    TTMainForm& form = line.form();
 
     MessageBoxPresenter scripted = SetMessageBoxPresenter({});
     SetMessageBoxPresenter([&](const MessageBoxRequest& r) {
@@ -407,6 +414,48 @@ TEST(ExchangeTest, StopFromInsideTheThreadsOwnCall) {
     ASSERT_TRUE(ended);
     EXPECT_EQ(line.boxes().Count(), 1u);
     // The next run starts as usual.
+    line.sim().ClearFaults(dev);
+    form.StartExchangeThread();
+    EXPECT_TRUE(line.state().ThreadRunning());
+    form.StopExchangeThread();
+    EXPECT_FALSE(line.state().ThreadRunning());
+}
+
+// Stops and a start pressed inside one of the worker's calls, while it
+// still runs: the guard stays closed until the worker has ended, nothing
+// waits for the worker on the main thread, and the next run starts.
+TEST(ExchangeTest, RepeatedStopsInsideTheThreadsCallKeepTheGuardClosed) {
+    ProgramLine line;
+    const std::size_t dev = MonitorWithUnansweredPolls(line);
+    TTMainForm& form = line.form();
+
+    MessageBoxPresenter scripted = SetMessageBoxPresenter({});
+    bool inside = false;
+    bool guardClosed = true;
+    std::vector<QString> texts;
+    SetMessageBoxPresenter([&](const MessageBoxRequest& r) {
+        texts.push_back(r.text);
+        if (!inside) {
+            inside = true;
+            form.StopExchangeThread();
+            form.StopExchangeThread();
+            guardClosed = line.state().ThreadRunning() && !form.CheckExchangeIdle();
+            form.StartExchangeThread();
+            inside = false;
+        }
+        return scripted(r);
+    });
+    form.StartExchangeThread();
+    const bool ended = line.WaitUntil(
+        [&] { return !line.state().ThreadRunning() && line.state().ExchangeThread() == nullptr; });
+    SetMessageBoxPresenter(scripted);
+    ASSERT_TRUE(ended);
+    EXPECT_TRUE(guardClosed);
+    // The poll's error, the guard's warning and the refused start.
+    ASSERT_EQ(texts.size(), 3u);
+    EXPECT_EQ(texts[1], "Идет обмен с прибором. Дождитесь окончания или завершите обмен.");
+    EXPECT_EQ(texts[2], "Измерения уже были запущены!");
+
     line.sim().ClearFaults(dev);
     form.StartExchangeThread();
     EXPECT_TRUE(line.state().ThreadRunning());

@@ -249,15 +249,20 @@ TEST_F(MainWindowTest, StartUpBuildsTheWindow) {
     // panel 1, 4 pixels apart, unlit.
     TStatusBar* bar = form.TMainFormStatusBar;
     EXPECT_EQ(bar->height(), 19);
-    EXPECT_EQ(bar->panelWidth(0), 60);
+    // The clock's panel: 60 pixels, or what "00:00:00 " needs in the
+    // bar's font with the panel's margins.
+    const int clock = bar->panelWidth(0);
+    EXPECT_GE(clock, 60);
+    EXPECT_GE(clock, bar->fontMetrics().horizontalAdvance("00:00:00 ") + 4);
+    EXPECT_LE(clock, std::max(60, bar->fontMetrics().horizontalAdvance("00:00:00 ") + 6));
     EXPECT_EQ(bar->panelWidth(1), 175);
     EXPECT_EQ(bar->panelWidth(2), 430);
     EXPECT_EQ(bar->panelWidth(3), 50);
     EXPECT_EQ(bar->panelText(1), " Статус");
     EXPECT_EQ(form.TProgressBarExchange->parentWidget(), bar);
-    EXPECT_EQ(form.TProgressBarExchange->geometry(), QRect(239, 3, 425, 16));
+    EXPECT_EQ(form.TProgressBarExchange->geometry(), QRect(clock + 179, 3, 425, 16));
     EXPECT_EQ(form.TProgressBarExchange->value(), 0);
-    int left = 110;
+    int left = clock + 50;
     for (TShape* lamp : form.StatusLamps()) {
         EXPECT_EQ(lamp->parentWidget(), bar);
         EXPECT_EQ(lamp->shape(), TShape::Kind::Circle);
@@ -267,7 +272,7 @@ TEST_F(MainWindowTest, StartUpBuildsTheWindow) {
         left += 15;
     }
     EXPECT_EQ(form.TpnlFieldDeviceStatusDescription->geometry(),
-              QRect(63, form.height() - 19 - 135 - 2, 714, 135));
+              QRect(clock + 3, form.height() - 19 - 135 - 2, 714, 135));
 
     // The value combos, from the value tables, none selected.
     EXPECT_EQ(form.ParametersPage()->TcmbxPV_transfer_func->count(), 2);
@@ -454,6 +459,24 @@ TEST_F(MainWindowTest, FloatKeyFilter) {
     EXPECT_EQ(edit.text(), "-1.5e3");
     QTest::keyClick(&edit, Qt::Key_Backspace);
     EXPECT_EQ(edit.text(), "-1.5e");
+
+    // Tab leaves a filtered edit for the next control, Enter and Escape type
+    // nothing, as in any edit.
+    QWidget window;
+    auto* first = new QLineEdit(&window);
+    auto* second = new QLineEdit(&window);
+    form.FloatKeys()->Install(first);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    first->setFocus();
+    ASSERT_TRUE(first->hasFocus());
+    QTest::keyClicks(first, "12");
+    QTest::keyClick(first, Qt::Key_Return);
+    QTest::keyClick(first, Qt::Key_Escape);
+    QTest::keyClick(first, Qt::Key_Tab);
+    EXPECT_EQ(first->text(), "12");
+    EXPECT_TRUE(second->hasFocus());
 
     QChar key('E');
     TTMainForm::FilterFloatKey(key);

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <set>
 
 using testsupport::ProgramLine;
@@ -124,6 +125,28 @@ TEST(SearchTest, UnopenablePortIsReportedAndEndsTheSearch) {
     EXPECT_EQ(box.owner, &form);
     EXPECT_EQ(form.TlbxDevicesList->count(), 0);
     EXPECT_TRUE(line.sim().Requests().empty());
+    ExpectIdleControls(form);
+}
+
+// Settings the library refuses fail every address alike: the walk ends
+// with the library's own text once, not with an empty list and no word.
+TEST(SearchTest, BrokenLibrarySettingsAreReportedOnce) {
+    ProgramLine line(1);
+    line.Add(At(1));
+    std::ofstream(line.dataFolder() + "HART.ini", std::ios::binary | std::ios::trunc)
+        << testsupport::ShortTimeoutsIni(1, 1000);
+    line.Start();
+    TTMainForm& form = line.form();
+
+    form.TsbSearchDevicesClick();
+    ASSERT_TRUE(line.WaitUntil([&] { return SearchEnded(line); }));
+    ASSERT_EQ(line.boxes().Count(), 1u);
+    // The library's text of the last address's failure.
+    EXPECT_EQ(line.boxes().Last().text, FromCp1251(line.state().Device(63).GetLastErrorText()));
+    EXPECT_FALSE(line.boxes().Last().text.isEmpty());
+    EXPECT_EQ(line.boxes().Last().caption, "Ошибка в HART библиотеке.");
+    EXPECT_EQ(ScriptedMessageBoxes::Icon(line.boxes().Last()), MB_ICONERROR);
+    EXPECT_EQ(form.TlbxDevicesList->count(), 0);
     ExpectIdleControls(form);
 }
 

@@ -15,8 +15,8 @@ std::string Unpacked(const uint8_t* bytes, uint8_t count) {
 }
 
 // The typed preamble count: one or more decimal digits (the field takes
-// two); anything else is no number.
-std::optional<int> PreambleNumber(const std::string& text) {
+// two), as a byte; anything else is no number.
+std::optional<uint8_t> PreambleNumber(const std::string& text) {
     if (text.empty() || text.size() > 3)
         return std::nullopt;
     int value = 0;
@@ -25,7 +25,7 @@ std::optional<int> PreambleNumber(const std::string& text) {
             return std::nullopt;
         value = value * 10 + (c - '0');
     }
-    return value;
+    return static_cast<uint8_t>(value);
 }
 
 } // namespace
@@ -53,7 +53,7 @@ std::string LongTagText(const S_LongTag& record) {
 
 DeviceInfoWritePlan PlanDeviceInfoWrite(const DeviceInfoPageValues& page,
                                         const DeviceInfoBuffers& last,
-                                        const DeviceInfoIdentity& identity) {
+                                        const DeviceInfoIdentity& identity, uint32_t read) {
     DeviceInfoWritePlan plan;
     plan.buffers = last;
     if (identity.deviceType == kTypeF962)
@@ -63,23 +63,18 @@ DeviceInfoWritePlan PlanDeviceInfoWrite(const DeviceInfoPageValues& page,
     DeviceInfoBuffers& next = plan.buffers;
     std::vector<uint8_t> commands;
 
-    // 59: the preamble count.
-    if (extendedRows) {
-        const std::optional<int> n = PreambleNumber(page.preambles);
-        if (!n) {
-            plan.refused.push_back(DeviceInfoField::Preambles);
-        } else if (*n != last.responsePreambles) {
-            if (*n < kMinResponsePreambles || *n > kMaxResponsePreambles) {
-                plan.refused.push_back(DeviceInfoField::Preambles);
-            } else {
-                next.responsePreambles = static_cast<uint8_t>(*n);
-                commands.push_back(59);
-            }
+    // 59: the preamble count, as typed; an empty field (the field takes
+    // digits only) sends nothing.
+    if (extendedRows && (read & kReadPreambles)) {
+        const std::optional<uint8_t> n = PreambleNumber(page.preambles);
+        if (n && *n != last.responsePreambles) {
+            next.responsePreambles = *n;
+            commands.push_back(59);
         }
     }
 
     // 22: the long tag, compared exactly.
-    if (extendedRows) {
+    if (extendedRows && (read & kReadLongTag)) {
         if (!IsLongTagText(page.longTag)) {
             plan.refused.push_back(DeviceInfoField::LongTag);
         } else if (page.longTag != LongTagText(last.longTag)) {
@@ -89,21 +84,23 @@ DeviceInfoWritePlan PlanDeviceInfoWrite(const DeviceInfoPageValues& page,
     }
 
     // 17: the message.
-    if (!IsPackedAsciiText(page.message)) {
+    const bool messageRead = (read & kReadMessage) != 0;
+    if (messageRead && !IsPackedAsciiText(page.message)) {
         plan.refused.push_back(DeviceInfoField::Message);
-    } else if (page.message != MessageText(last.message)) {
+    } else if (messageRead && page.message != MessageText(last.message)) {
         PackTextIntoField(page.message, next.message.message, sizeof next.message.message);
         commands.push_back(17);
     }
 
     // 18: tag, descriptor and date in one command.
+    const bool tagRead = (read & kReadTagDescriptorDate) != 0;
     const bool tagValid = IsPackedAsciiText(page.tag);
     const bool descriptorValid = IsPackedAsciiText(page.descriptor);
-    if (!tagValid)
+    if (tagRead && !tagValid)
         plan.refused.push_back(DeviceInfoField::Tag);
-    if (!descriptorValid)
+    if (tagRead && !descriptorValid)
         plan.refused.push_back(DeviceInfoField::Descriptor);
-    if (tagValid && descriptorValid) {
+    if (tagRead && tagValid && descriptorValid) {
         S_TagDescriptorDate& record = next.tagDescriptorDate;
         if (page.tag != TagText(last.tagDescriptorDate)) {
             PackTextIntoField(page.tag, record.tag, sizeof record.tag);

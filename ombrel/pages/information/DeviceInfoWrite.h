@@ -13,10 +13,6 @@
 
 namespace ombrel {
 
-// The preamble count the device accepts (command 59).
-constexpr int kMinResponsePreambles = 5;
-constexpr int kMaxResponsePreambles = 20;
-
 // Whether the device has the preamble-count and long-tag rows: universal
 // revision 6 or more, or revision 5 on the two-relay device 0xE330.
 bool HasPreambleAndLongTagRows(uint8_t universalRevision, uint32_t deviceType);
@@ -55,8 +51,20 @@ struct DeviceInfoIdentity {
     uint32_t deviceType = 0;
 };
 
+// What a read of the page filled from the device: the preamble count
+// (command 0), the long tag (20), the message (12), and tag, descriptor and
+// date (13).
+enum DeviceInfoGroup : uint32_t {
+    kReadPreambles = 1u << 0,
+    kReadLongTag = 1u << 1,
+    kReadMessage = 1u << 2,
+    kReadTagDescriptorDate = 1u << 3,
+    // The date bytes of command 13 formed a date, which the page shows.
+    kReadDate = 1u << 4,
+};
+
 // A field that the write refuses, in the order the page checks them.
-enum class DeviceInfoField { Preambles, LongTag, Message, Tag, Descriptor };
+enum class DeviceInfoField { LongTag, Message, Tag, Descriptor };
 
 // The plan of one write. When a field is refused nothing is sent (commands
 // is empty); otherwise commands lists 59, 22, 17, 18 in this order, each at
@@ -73,9 +81,12 @@ struct DeviceInfoWritePlan {
 };
 
 // The write of the page against the buffers of the last read:
+// - only the fields of the groups in read (DeviceInfoGroup bits) that a
+//   read of this device filled; a field no read filled is neither checked
+//   nor sent, so a device's texts are never overwritten with blanks;
 // - the preamble count and the long tag only for a device with those rows;
-// - the preamble field must hold a number; a changed count must lie in
-//   kMinResponsePreambles..kMaxResponsePreambles;
+// - the preamble count goes as typed (the device judges it); an empty field
+//   sends nothing;
 // - the long tag is compared exactly (a change of letter case is a change)
 //   and stored with spaces after the text;
 // - message, tag and descriptor must be packed-ASCII characters and are
@@ -85,6 +96,6 @@ struct DeviceInfoWritePlan {
 // - the device 0xF962 has none of these rows: nothing to write.
 DeviceInfoWritePlan PlanDeviceInfoWrite(const DeviceInfoPageValues& page,
                                         const DeviceInfoBuffers& last,
-                                        const DeviceInfoIdentity& identity);
+                                        const DeviceInfoIdentity& identity, uint32_t read);
 
 } // namespace ombrel

@@ -265,11 +265,19 @@ void TDeviceInformationPage::TsbDeviceInformationReadClick() {
     ClearDeviceInformationPage();
     const uint8_t slot = action.Slot();
     CHARTDevice& device = Form.Device(slot);
+    FReads.Begin(slot, Form.SelectionNumber());
 
     bool more = action.Connected();
     if (action.Connected()) {
-        const bool identified =
-            action.Command([slot](CHARTDevice& d) { return d.ReadUniqueIdentifier(slot); });
+        // A command counts as read only when the device answered it with
+        // its data: an answer "not implemented" passes the check but fills
+        // nothing.
+        bool filled = false;
+        auto reading = [&filled](auto read) {
+            return [&filled, read](CHARTDevice& d) { return filled = read(d) != 0; };
+        };
+        const bool identified = action.Command(
+            reading([slot](CHARTDevice& d) { return d.ReadUniqueIdentifier(slot); }));
         uint32_t type = device.GetDevID();
         if (identified) {
             const bool rows =
@@ -277,6 +285,8 @@ void TDeviceInformationPage::TsbDeviceInformationReadClick() {
             if (rows) {
                 device.FResponsePreambles = device.FUniqueIdentifier.preamblesSM;
                 TedaDevCountPreambles->setText(QString::number(device.FResponsePreambles));
+                if (filled)
+                    FReads.Filled(slot, ombrel::kReadPreambles);
             }
             SetDeviceInformationRowVisible(TedaDevCountPreambles, rows);
         }
@@ -285,7 +295,7 @@ void TDeviceInformationPage::TsbDeviceInformationReadClick() {
             more = false;
             action.Step();
         } else {
-            if (action.Command([](CHARTDevice& d) { return d.ReadTagDescriptorDate(); })) {
+            if (action.Command(reading([](CHARTDevice& d) { return d.ReadTagDescriptorDate(); }))) {
                 const S_TagDescriptorDate& record = device.FTagDescriptorDate;
                 const QDate date(record.date[2] + 1900, record.date[1], record.date[0]);
                 if (date.isValid())
@@ -295,18 +305,28 @@ void TDeviceInformationPage::TsbDeviceInformationReadClick() {
                                        MB_OK | MB_ICONERROR);
                 TedaDevTag->setText(FromCp1251(ombrel::TagText(record)));
                 TedaDevDescription->setText(FromCp1251(ombrel::DescriptorText(record)));
+                if (filled)
+                    FReads.Filled(slot, ombrel::kReadTagDescriptorDate |
+                                            (date.isValid() ? ombrel::kReadDate : 0u));
+                FUndecodedDateShown = TdtpDevDate->date();
             }
-            if (action.Command([](CHARTDevice& d) { return d.ReadMessage(); }))
+            if (action.Command(reading([](CHARTDevice& d) { return d.ReadMessage(); }))) {
                 TedaDevNote->setText(FromCp1251(ombrel::MessageText(device.FMessage)));
+                if (filled)
+                    FReads.Filled(slot, ombrel::kReadMessage);
+            }
             if (action.Ok()) {
                 type = device.GetDevID();
                 if (ombrel::HasPreambleAndLongTagRows(device.FUniqueIdentifier.universalRev,
                                                       type)) {
                     const bool read =
-                        action.Command([](CHARTDevice& d) { return d.ReadLongTag(); });
+                        action.Command(reading([](CHARTDevice& d) { return d.ReadLongTag(); }));
                     SetDeviceInformationRowVisible(TedaDevLongTag, true);
-                    if (read)
+                    if (read) {
                         TedaDevLongTag->setText(FromCp1251(ombrel::LongTagText(device.FLongTag)));
+                        if (filled)
+                            FReads.Filled(slot, ombrel::kReadLongTag);
+                    }
                 } else {
                     SetDeviceInformationRowVisible(TedaDevLongTag, false);
                 }
@@ -332,8 +352,18 @@ void TDeviceInformationPage::TsbDeviceInformationWriteClick() {
     const uint8_t slot = action.Slot();
     CHARTDevice& device = Form.Device(slot);
     bool written = false;
+    // Only what a read of this device filled since its selection goes out:
+    // a field that no read filled would blank the device's text.
+    const uint32_t read = FReads.Of(slot, Form.SelectionNumber());
+    if (action.Connected() && !read) {
+        MessageBoxCentered(this,
+                           "Параметры прибора не прочитаны. Запись в прибор не проводилась.\n"
+                           "Прочитайте параметры и повторите запись.",
+                           "Запись параметров", MB_OK | MB_ICONWARNING);
+        action.Fail();
+    }
 
-    if (action.Connected()) {
+    if (action.Connected() && read) {
         ombrel::DeviceInfoPageValues page;
         page.preambles = FieldText(TedaDevCountPreambles->text());
         page.longTag = FieldText(TedaDevLongTag->text());
@@ -344,21 +374,22 @@ void TDeviceInformationPage::TsbDeviceInformationWriteClick() {
         page.day = date.day();
         page.month = date.month();
         page.year = date.year();
+        if (!(read & ombrel::kReadDate) && date == FUndecodedDateShown) {
+            // The device's date bytes formed no date and the picker still
+            // shows the stand-in: the device's bytes stay as they are.
+            const uint8_t* bytes = device.FTagDescriptorDate.date;
+            page.day = bytes[0];
+            page.month = bytes[1];
+            page.year = bytes[2] + 1900;
+        }
 
         const ombrel::DeviceInfoBuffers last{device.FResponsePreambles, device.FLongTag,
                                              device.FMessage, device.FTagDescriptorDate};
         const ombrel::DeviceInfoWritePlan plan = ombrel::PlanDeviceInfoWrite(
-            page, last, {device.FUniqueIdentifier.universalRev, device.GetDevID()});
+            page, last, {device.FUniqueIdentifier.universalRev, device.GetDevID()}, read);
 
         for (ombrel::DeviceInfoField field : plan.refused) {
             switch (field) {
-            case ombrel::DeviceInfoField::Preambles:
-                MessageBoxCentered(this,
-                                   QString("Количество преамбул должно лежать в пределах %1...%2!")
-                                       .arg(ombrel::kMinResponsePreambles)
-                                       .arg(ombrel::kMaxResponsePreambles),
-                                   "Ошибка!", MB_OK | MB_ICONERROR);
-                break;
             case ombrel::DeviceInfoField::LongTag:
                 MessageBoxCentered(this, InvalidCharactersText("Длинный заголовок"),
                                    "Недопустимые символы.", MB_OK | MB_ICONERROR);

@@ -9,6 +9,8 @@
 
 #include "DevicePage.h"
 
+#include <QDate>
+
 #include <cstdint>
 
 class QDateEdit;
@@ -64,6 +66,11 @@ public slots:
 
 private:
     void Build();
+
+    // What each slot's last read filled (DeviceInfoGroup bits).
+    TPageReads FReads;
+    // The date the picker showed after a read whose date bytes formed none.
+    QDate FUndecodedDateShown;
     QList<QWidget*> DeviceInformationEditors() const;
     void SetDeviceInformationRowVisible(QWidget* field, bool visible);
 };

@@ -50,6 +50,9 @@ ombrel::DeviceInfoPageValues Shown() {
 
 using Field = ombrel::DeviceInfoField;
 
+constexpr uint32_t kAllRead = ombrel::kReadPreambles | ombrel::kReadLongTag | ombrel::kReadMessage |
+                              ombrel::kReadTagDescriptorDate | ombrel::kReadDate;
+
 struct PlanCase {
     const char* name;
     void (*edit)(ombrel::DeviceInfoPageValues&);
@@ -57,6 +60,8 @@ struct PlanCase {
     uint32_t type;
     std::vector<uint8_t> commands;
     std::vector<Field> refused;
+    // What the read filled: everything unless a case says otherwise.
+    uint32_t read = kAllRead;
 };
 
 const PlanCase kPlanCases[] = {
@@ -116,19 +121,50 @@ const PlanCase kPlanCases[] = {
      {}},
     {"05 is the stored 5", [](auto& p) { p.preambles = "05"; }, 7, 0xE19A, {}, {}},
     {"preamble count within range", [](auto& p) { p.preambles = "07"; }, 7, 0xE19A, {59}, {}},
-    {"preamble count above range",
+    {"preamble count goes as typed, the device judges it",
      [](auto& p) { p.preambles = "99"; },
      7,
      0xE19A,
-     {},
-     {Field::Preambles}},
-    {"preamble count below range",
-     [](auto& p) { p.preambles = "4"; },
+     {59},
+     {}},
+    {"preamble count below the hint", [](auto& p) { p.preambles = "4"; }, 7, 0xE19A, {59}, {}},
+    {"empty preamble field sends nothing", [](auto& p) { p.preambles = ""; }, 7, 0xE19A, {}, {}},
+    {"nothing read: nothing sent, nothing checked",
+     [](auto& p) {
+         p.preambles = "";
+         p.longTag = "";
+         p.message = "";
+         p.tag = "";
+         p.descriptor = "";
+         p.day = 16;
+     },
      7,
      0xE19A,
      {},
-     {Field::Preambles}},
-    {"empty preamble field", [](auto& p) { p.preambles = ""; }, 7, 0xE19A, {}, {Field::Preambles}},
+     {},
+     0},
+    {"command 13 failed: only the message that was read",
+     [](auto& p) {
+         p.tag = "";
+         p.descriptor = "\x7F";
+         p.day = 16;
+         p.message = "NEW";
+     },
+     7,
+     0xE19A,
+     {17},
+     {},
+     ombrel::kReadPreambles | ombrel::kReadMessage},
+    {"long tag and preambles unread on a revision-7 device",
+     [](auto& p) {
+         p.preambles = "9";
+         p.longTag = "";
+     },
+     7,
+     0xE19A,
+     {},
+     {},
+     ombrel::kReadMessage | ombrel::kReadTagDescriptorDate | ombrel::kReadDate},
     {"a refused message stops the long tag too",
      [](auto& p) {
          p.longTag = "NEW";
@@ -162,7 +198,7 @@ TEST(InfoPagePlanTest, CommandsAndRefusals) {
         ombrel::DeviceInfoPageValues page = Shown();
         c.edit(page);
         const ombrel::DeviceInfoWritePlan plan =
-            ombrel::PlanDeviceInfoWrite(page, Stored(), {c.revision, c.type});
+            ombrel::PlanDeviceInfoWrite(page, Stored(), {c.revision, c.type}, c.read);
         EXPECT_EQ(plan.commands, c.commands) << c.name;
         EXPECT_EQ(plan.refused, c.refused) << c.name;
     }
@@ -175,7 +211,8 @@ TEST(InfoPagePlanTest, BytesOfEachCommand) {
     ombrel::DeviceInfoPageValues page = Shown();
     page.year = 2155;
     page.month = 12;
-    ombrel::DeviceInfoWritePlan plan = ombrel::PlanDeviceInfoWrite(page, last, {7, 0xE19A});
+    ombrel::DeviceInfoWritePlan plan =
+        ombrel::PlanDeviceInfoWrite(page, last, {7, 0xE19A}, kAllRead);
     const S_TagDescriptorDate& tdd = plan.buffers.tagDescriptorDate;
     EXPECT_EQ(0, std::memcmp(tdd.tag, last.tagDescriptorDate.tag, 18));
     EXPECT_EQ(tdd.date[0], 15);
@@ -189,7 +226,7 @@ TEST(InfoPagePlanTest, BytesOfEachCommand) {
     page.tag = "PT-1";
     page.longTag = "Tag-01";
     page.preambles = "7";
-    plan = ombrel::PlanDeviceInfoWrite(page, last, {7, 0xE19A});
+    plan = ombrel::PlanDeviceInfoWrite(page, last, {7, 0xE19A}, kAllRead);
     EXPECT_EQ(ombrel::TagText(plan.buffers.tagDescriptorDate), "PT-1    ");
     EXPECT_EQ(ombrel::LongTagText(plan.buffers.longTag), "Tag-01" + std::string(26, ' '));
     EXPECT_EQ(plan.buffers.responsePreambles, 7);
@@ -197,7 +234,7 @@ TEST(InfoPagePlanTest, BytesOfEachCommand) {
 
     // A refused plan leaves every buffer as it was.
     page.message = "abc";
-    plan = ombrel::PlanDeviceInfoWrite(page, last, {7, 0xE19A});
+    plan = ombrel::PlanDeviceInfoWrite(page, last, {7, 0xE19A}, kAllRead);
     EXPECT_EQ(0, std::memcmp(&plan.buffers.tagDescriptorDate, &last.tagDescriptorDate,
                              sizeof last.tagDescriptorDate));
     EXPECT_EQ(plan.buffers.responsePreambles, 5);
@@ -342,17 +379,8 @@ TEST(InfoPageTest, FailuresAreReportedAsErrors) {
         std::size_t sent;
     };
     const Case cases[] = {
-        {"empty preamble field",
-         [&] { form.DeviceInformationPage()->TedaDevCountPreambles->clear(); },
-         "Количество преамбул должно лежать в пределах 5...20!", "Ошибка!", 0},
-        {"preamble count out of range",
-         [&] { form.DeviceInformationPage()->TedaDevCountPreambles->setText("99"); },
-         "Количество преамбул должно лежать в пределах 5...20!", "Ошибка!", 0},
         {"Cyrillic in the message",
-         [&] {
-             form.DeviceInformationPage()->TedaDevCountPreambles->setText("6");
-             form.DeviceInformationPage()->TedaDevNote->setText("ПРИВЕТ");
-         },
+         [&] { form.DeviceInformationPage()->TedaDevNote->setText("ПРИВЕТ"); },
          "В поле ввода \"Заметки\" введены недопустимые символы.\n"
          "Более подробно смотри руководство оператора.",
          "Недопустимые символы.", 0},
@@ -386,6 +414,89 @@ TEST(InfoPageTest, FailuresAreReportedAsErrors) {
         EXPECT_TRUE(form.DeviceInformationPage()->TsbDeviceInformationWrite->isEnabled()) << c.name;
         EXPECT_TRUE(form.DeviceInformationPage()->TedaDevNote->isEnabled()) << c.name;
     }
+}
+
+// A write sends only what a read of the selected device filled since its
+// selection: after a read whose command 13 failed, tag, descriptor and date
+// stay on the device whatever the page holds; before any read, and after
+// another selection, the write refuses and sends nothing.
+TEST(InfoPageTest, WriteSendsOnlyWhatAReadFilled) {
+    PageLine p(Device(2));
+    TTMainForm& form = p.form();
+    TDeviceInformationPage& page = *form.DeviceInformationPage();
+    const QString refusal = "Параметры прибора не прочитаны. Запись в прибор не проводилась.\n"
+                            "Прочитайте параметры и повторите запись.";
+
+    // Nothing read since the selection.
+    page.TedaDevNote->setText("NEW NOTE");
+    page.TsbDeviceInformationWriteClick();
+    EXPECT_TRUE(p.line.sim().Requests().empty());
+    ASSERT_EQ(p.line.boxes().Count(), 1u);
+    EXPECT_EQ(p.line.boxes().Last().text, refusal);
+    EXPECT_EQ(ScriptedMessageBoxes::Icon(p.line.boxes().Last()), MB_ICONWARNING);
+
+    // Command 13 unanswered: the read stops there, the page shows blanks
+    // for tag and descriptor, and the write leaves them alone.
+    hartsim::Fault silent;
+    silent.command = 13;
+    silent.count = 2; // both attempts
+    silent.silent = true;
+    p.line.sim().AddFault(p.device, silent);
+    page.TsbDeviceInformationReadClick();
+    EXPECT_TRUE(page.TedaDevTag->text().isEmpty());
+    p.line.sim().ClearFaults(p.device);
+    p.line.sim().Log().Clear();
+    p.line.boxes().Clear();
+    page.TedaDevCountPreambles->setText("8");
+    page.TedaDevNote->setText("NEW NOTE");
+    page.TsbDeviceInformationWriteClick();
+    EXPECT_EQ(Commands(p.line.sim()), (std::vector<int>{59, 0, 13, 12, 20}));
+    p.line.sim().WithDevice(p.device, [](hartsim::Device& d) {
+        EXPECT_EQ(d.profile.responsePreambles, 8);
+        EXPECT_EQ(d.universal.tag, hartsim::PackedArray<6>("PT-101"));
+        EXPECT_EQ(d.universal.descriptor, hartsim::PackedArray<12>("PRESSURE"));
+        EXPECT_EQ(d.universal.message, hartsim::PackedArray<24>("HELLO"));
+        EXPECT_EQ(d.universal.date, (std::array<uint8_t, 3>{3, 4, 120}));
+    });
+
+    // Command 12 answered "not implemented": the check lets the read go on,
+    // but no message was read, so none is written.
+    hartsim::Fault unsupported;
+    unsupported.command = 12;
+    unsupported.count = 1;
+    unsupported.responseCodes = {64};
+    p.line.sim().AddFault(p.device, unsupported);
+    page.TsbDeviceInformationReadClick();
+    p.line.sim().ClearFaults(p.device);
+    p.line.sim().Log().Clear();
+    page.TedaDevNote->setText("OTHER NOTE");
+    page.TedaDevTag->setText("PT-9");
+    page.TsbDeviceInformationWriteClick();
+    EXPECT_EQ(Commands(p.line.sim()), (std::vector<int>{18, 0, 13, 12, 20}));
+
+    // The preamble count goes as typed; an emptied field sends no 59.
+    p.line.sim().Log().Clear();
+    page.TedaDevCountPreambles->setText("99");
+    page.TsbDeviceInformationWriteClick();
+    ASSERT_FALSE(p.line.sim().Requests().empty());
+    EXPECT_EQ(p.line.sim().Requests().front().number, 59);
+    EXPECT_EQ(p.line.sim().Requests().front().data, std::vector<uint8_t>{99});
+    page.TsbDeviceInformationReadClick();
+    page.TedaDevCountPreambles->clear();
+    p.line.sim().Log().Clear();
+    p.line.boxes().Clear();
+    page.TsbDeviceInformationWriteClick();
+    EXPECT_TRUE(p.line.sim().Requests().empty());
+    EXPECT_EQ(p.line.boxes().Last().caption, "Нет изменений на странице.");
+
+    // A new selection forgets the read.
+    form.TlbxDevicesListClick();
+    p.line.sim().Log().Clear();
+    p.line.boxes().Clear();
+    page.TedaDevNote->setText("OTHER");
+    page.TsbDeviceInformationWriteClick();
+    EXPECT_TRUE(p.line.sim().Requests().empty());
+    EXPECT_EQ(p.line.boxes().Last().text, refusal);
 }
 
 // The maker's single-command type: command 0 only, then every row hidden
