@@ -362,8 +362,9 @@ TEST(ExchangeTest, FailedPollReportsAndEndsTheRun) {
     EXPECT_TRUE(line.state().ThreadFinished());
     ASSERT_EQ(line.boxes().Count(), 1u);
     EXPECT_EQ(line.boxes().Last().caption, "Ошибка в HART библиотеке.");
-    ASSERT_EQ(form.MonitorPage()->TlvDataTable->topLevelItemCount(), 1);
-    QTreeWidgetItem* row = form.MonitorPage()->TlvDataTable->topLevelItem(0);
+    // The two good polls' rows, then the error's.
+    ASSERT_EQ(form.MonitorPage()->TlvDataTable->topLevelItemCount(), 3);
+    QTreeWidgetItem* row = form.MonitorPage()->TlvDataTable->topLevelItem(2);
     EXPECT_EQ(line.state().MonitorListItem(), row);
     for (int column = 0; column < 8; ++column)
         EXPECT_EQ(row->text(column), "---") << column;
