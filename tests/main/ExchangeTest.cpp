@@ -24,6 +24,7 @@
 #include <atomic>
 
 using testsupport::ProgramLine;
+using testsupport::RequestsOf;
 
 namespace {
 
@@ -46,14 +47,6 @@ void ClickTab(QTabWidget* pages, int index) {
                         Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(bar, &press);
     QCoreApplication::sendEvent(bar, &release);
-}
-
-std::vector<hartsim::LoggedRequest> RequestsOf(hartsim::Simulator& sim, int command) {
-    std::vector<hartsim::LoggedRequest> out;
-    for (const hartsim::LoggedRequest& r : sim.Requests())
-        if (r.number == command)
-            out.push_back(r);
-    return out;
 }
 
 // A second action while one runs is refused with the warning, the tab stays,
