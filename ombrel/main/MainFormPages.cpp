@@ -11,10 +11,14 @@
 #include "ParametersPage.h"
 #include "RelayPage.h"
 #include "SpecificPage.h"
+#include "StandardDialogs.h"
 #include "TextCodec.h"
 #include "VoltageOutputPage.h"
 
 void TTMainForm::BuildPages() {
+    TOpenDialog = new TFileDialog(this);
+    CraphColorDialog = new TColorDialog(this);
+    CraphPrintDialog = new TPrintDialog(this);
     FDeviceInformationPage = new TDeviceInformationPage(*this, TtbshtDeviceInformantion);
     FParametersPage = new TParametersPage(*this, TtbshtDeviceParameters);
     FSpecificPage = new TSpecificPage(*this, TtbshtDeviceParametersSpecific);
@@ -96,4 +100,12 @@ void TTMainForm::StopMonitoring() {
 
 void TTMainForm::AddMonitorErrorRow(uint32_t code, uint32_t status) {
     FMonitorPage->AddErrorRow(code, status);
+}
+
+void TTMainForm::AddModemSample(float value) {
+    FMonitorPage->AddModemSample(value);
+}
+
+void TTMainForm::ResetModemGraphButton() {
+    FMonitorPage->ResetModemGraphButton();
 }

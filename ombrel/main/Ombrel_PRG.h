@@ -73,6 +73,9 @@ class TParametersPage;
 class TRelayPage;
 class TSpecificPage;
 class TVoltageOutputPage;
+class TFileDialog;
+class TColorDialog;
+class TPrintDialog;
 
 // What the command line switches on: "/tun" the service mode, "/editing" the
 // editing of the service pages; each argument compared whole, case-sensitive.
@@ -287,6 +290,36 @@ public:
     void StopMonitoring();
     // A failed exchange of a monitoring run in the monitor's report table.
     void AddMonitorErrorRow(uint32_t code, uint32_t status);
+    // The modem tool's value on the monitor graph, and the modem series
+    // hidden when the tool stops measuring.
+    void AddModemSample(float value);
+    void ResetModemGraphButton();
+
+    // ------------------------------------- monitor state and dialogs
+    // What the monitor page keeps on the window: the monitoring flag (read
+    // by the thread and the result checks), the poll period, the archive
+    // settings (saved with Ombrel.ini) and the open archive.
+    std::atomic<int32_t>& MonitorMode() { return FMonitorMode; }
+    bool ThreadRunning() const { return FThreadRunning != 0; }
+    int32_t PeriodOfPolling() const { return FPeriodOfPolling; }
+    // seconds: 1..32767; the period in milliseconds follows.
+    void SetPeriodOfPolling(int32_t seconds) {
+        FPeriodOfPolling = seconds;
+        FPollPeriodMs = seconds * 1000;
+    }
+    int32_t& EnableSavingToFile() { return FEnableSavingToFile; }
+    int32_t& AddDateToFileName() { return FAddDateToFileName; }
+    QString& ArchivePath() { return FArchivePath; }
+    QString& ArchiveFileName() { return FArchiveFileName; }
+    std::FILE*& ArchiveHandle() { return FArchiveHandle; }
+    int32_t& ArchiveHeaderWritten() { return FArchiveHeaderWritten; }
+    int32_t& RecordCounter() { return FRecordCounter; }
+    uint8_t LastFieldDeviceStatus() const { return static_cast<uint8_t>(FLastFieldDeviceStatus); }
+    // The window's file dialog (the last name and filter carry over), and
+    // the graph's colour and print dialogs.
+    TFileDialog* TOpenDialog = nullptr;
+    TColorDialog* CraphColorDialog = nullptr;
+    TPrintDialog* CraphPrintDialog = nullptr;
 
     // ------------------------------------ exchange guard and frame
     // True when no device action holds the port and the exchange thread does

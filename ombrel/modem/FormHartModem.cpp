@@ -24,3 +24,5 @@ bool TTFormHartModem::IsLastReadOk() const {
 void TTFormHartModem::UpdateMeasuredValue() {}
 
 void TTFormHartModem::SetPort(const std::string&, int) {}
+
+void TTFormHartModem::EnableSettings(bool) {}

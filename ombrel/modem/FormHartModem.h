@@ -22,6 +22,9 @@ public:
     // The modem's port ("\\.\" + name) and baud rate; selects the name in the
     // tool's own port box. Opens nothing.
     void SetPort(const std::string& portName, int baudRate);
+    // Locks (false) or unlocks the tool's settings groups while the monitor
+    // polls.
+    void EnableSettings(bool on);
 
 private:
     bool FLastReadOk = true;

@@ -24,6 +24,7 @@
 #include <atomic>
 
 using testsupport::ProgramLine;
+using testsupport::RequestsOf;
 
 namespace {
 
@@ -46,14 +47,6 @@ void ClickTab(QTabWidget* pages, int index) {
                         Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(bar, &press);
     QCoreApplication::sendEvent(bar, &release);
-}
-
-std::vector<hartsim::LoggedRequest> RequestsOf(hartsim::Simulator& sim, int command) {
-    std::vector<hartsim::LoggedRequest> out;
-    for (const hartsim::LoggedRequest& r : sim.Requests())
-        if (r.number == command)
-            out.push_back(r);
-    return out;
 }
 
 // A second action while one runs is refused with the warning, the tab stays,
@@ -362,8 +355,9 @@ TEST(ExchangeTest, FailedPollReportsAndEndsTheRun) {
     EXPECT_TRUE(line.state().ThreadFinished());
     ASSERT_EQ(line.boxes().Count(), 1u);
     EXPECT_EQ(line.boxes().Last().caption, "Ошибка в HART библиотеке.");
-    ASSERT_EQ(form.MonitorPage()->TlvDataTable->topLevelItemCount(), 1);
-    QTreeWidgetItem* row = form.MonitorPage()->TlvDataTable->topLevelItem(0);
+    // The two good polls' rows, then the error's.
+    ASSERT_EQ(form.MonitorPage()->TlvDataTable->topLevelItemCount(), 3);
+    QTreeWidgetItem* row = form.MonitorPage()->TlvDataTable->topLevelItem(2);
     EXPECT_EQ(line.state().MonitorListItem(), row);
     for (int column = 0; column < 8; ++column)
         EXPECT_EQ(row->text(column), "---") << column;

@@ -36,6 +36,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 // The main window's private state, for the checks of the tests.
 class ProgramLineAccess {
@@ -66,6 +67,15 @@ private:
 };
 
 namespace testsupport {
+
+// The requests of one command that the simulated line received, in order.
+inline std::vector<hartsim::LoggedRequest> RequestsOf(hartsim::Simulator& sim, int command) {
+    std::vector<hartsim::LoggedRequest> out;
+    for (const hartsim::LoggedRequest& r : sim.Requests())
+        if (r.number == command)
+            out.push_back(r);
+    return out;
+}
 
 class ProgramLine {
 public:

@@ -1,55 +1,217 @@
 #include "MonitorPage.h"
 
+#include "ArchiveFile.h"
 #include "CommandResult.h"
+#include "DeviceAction.h"
+#include "FileSettings.h"
+#include "FormHartModem.h"
+#include "MonitorSample.h"
 #include "Ombrel_PRG.h"
+#include "TextCodec.h"
+
+#include "platform/Clock.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <cerrno>
+
+namespace {
+
+constexpr uint32_t kWaitForStopMs = 50;
+constexpr int kUnitLabelWidth = 70;
+
+QColor ColourOfRgb(uint32_t bgr) {
+    return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
+}
+
+// The caption of the label that a form row gives a field.
+QString LabelTextOf(QWidget* window, const QWidget* field) {
+    if (!field)
+        return {};
+    for (QLabel* label : window->findChildren<QLabel*>())
+        if (label->buddy() == field)
+            return label->text();
+    return {};
+}
+
+// The report table's columns: width (0: default) and alignment.
+struct Column {
+    int width;
+    Qt::Alignment alignment;
+};
+constexpr Column kColumns[10] = {
+    {30, Qt::AlignLeft},   {55, Qt::AlignCenter}, {70, Qt::AlignCenter}, {0, Qt::AlignCenter},
+    {0, Qt::AlignCenter},  {0, Qt::AlignLeft},    {40, Qt::AlignCenter}, {0, Qt::AlignCenter},
+    {55, Qt::AlignCenter}, {55, Qt::AlignCenter},
+};
+
+void AlignRow(QTreeWidgetItem* item) {
+    for (int i = 0; i < 10; ++i)
+        item->setTextAlignment(i, kColumns[i].alignment | Qt::AlignVCenter);
+}
+
+} // namespace
+
 TMonitorPage::TMonitorPage(TTMainForm& form, QWidget* sheet)
     : TDevicePage(form, sheet, "TMonitorPage") {
+    ArchiveWrite = ombrel::WriteArchiveBytes;
     Build();
-    BuildRelayGroup();
+    ConnectHandlers();
 }
+
+// ------------------------------------------------------------------ build
 
 void TMonitorPage::Build() {
     auto* page = new QVBoxLayout(this);
-    auto* controls = new QHBoxLayout;
-    auto* period = new QGroupBox(" Период опроса ");
-    auto* periodRow = new QHBoxLayout(period);
-    TudPeriodOfPolling = Named(new QSpinBox, "TudPeriodOfPolling");
-    TudPeriodOfPolling->setRange(1, 32767);
-    periodRow->addWidget(TudPeriodOfPolling);
-    controls->addWidget(period);
-    auto* archive = new QGroupBox(" Архивация ");
-    auto* archiveRow = new QHBoxLayout(archive);
-    TchbxArch = Named(new QCheckBox, "TchbxArch");
-    archiveRow->addWidget(TchbxArch);
-    controls->addWidget(archive);
-    TbtnAddModemGraph = Named(new QPushButton, "TbtnAddModemGraph");
-    TbtnAddModemGraph->setCheckable(true);
-    TbtnModemGraphColor = Named(new QPushButton, "TbtnModemGraphColor");
-    controls->addWidget(TbtnAddModemGraph);
-    controls->addWidget(TbtnModemGraphColor);
-    controls->addStretch(1);
-    page->addLayout(controls);
+    auto* top = new QHBoxLayout;
+    BuildControls(top);
+    BuildValues(top);
+    auto* side = new QVBoxLayout;
+    top->addLayout(side);
+    BuildRelayGroup();
+    side->addWidget(TgrbxMonitorRelay);
+    side->addStretch(1);
+    top->addStretch(1);
+    page->addLayout(top);
 
-    auto* report = new QGroupBox(" Отчёт ");
-    auto* reportRow = new QVBoxLayout(report);
+    TgbDataTable = Named(new QGroupBox(" Отчёт "), "TgbDataTable");
+    auto* reportRow = new QVBoxLayout(TgbDataTable);
     TlvDataTable = Named(new QTreeWidget, "TlvDataTable");
     TlvDataTable->setRootIsDecorated(false);
     TlvDataTable->setSelectionBehavior(QAbstractItemView::SelectRows);
     TlvDataTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
     TlvDataTable->setHeaderLabels({"№", "Время", "1", "2", "3", "4", "5", "6", "Ошибка", "Статус"});
+    for (int i = 0; i < 10; ++i) {
+        if (kColumns[i].width > 0)
+            TlvDataTable->setColumnWidth(i, kColumns[i].width);
+        TlvDataTable->headerItem()->setTextAlignment(i, kColumns[i].alignment);
+    }
     reportRow->addWidget(TlvDataTable);
-    page->addWidget(report, 1);
+    page->addWidget(TgbDataTable, 1);
+    BuildGraph(page);
+}
+
+void TMonitorPage::BuildControls(QBoxLayout* row) {
+    auto* column = new QVBoxLayout;
+    TgrbxMonitorEvent = Named(new QGroupBox(" Действия "), "TgrbxMonitorEvent");
+    auto* actions = new QVBoxLayout(TgrbxMonitorEvent);
+    TsbMonitorStart = Named(new QPushButton("СТАРТ"), "TsbMonitorStart");
+    TsbMonitorStop = Named(new QPushButton("СТОП"), "TsbMonitorStop");
+    TsbClearMonitorData = Named(new QPushButton("Очистить"), "TsbClearMonitorData");
+    for (QPushButton* b : {TsbMonitorStart, TsbMonitorStop, TsbClearMonitorData})
+        actions->addWidget(b);
+    column->addWidget(TgrbxMonitorEvent);
+
+    TgrbxPeriodOfPolling = Named(new QGroupBox(" Период опроса "), "TgrbxPeriodOfPolling");
+    auto* period = new QHBoxLayout(TgrbxPeriodOfPolling);
+    TedaPeriodOfPolling = Named(new QLineEdit("1"), "TedaPeriodOfPolling");
+    TedaPeriodOfPolling->setMaxLength(5);
+    TedaPeriodOfPolling->setAlignment(Qt::AlignCenter);
+    TedaPeriodOfPolling->installEventFilter(this);
+    // The up-down's arrows only: the edit beside it holds the number.
+    TudPeriodOfPolling = Named(new QSpinBox, "TudPeriodOfPolling");
+    TudPeriodOfPolling->setRange(1, 32767);
+    TudPeriodOfPolling->setValue(1);
+    TudPeriodOfPolling->setGroupSeparatorShown(false);
+    TudPeriodOfPolling->setKeyboardTracking(false);
+    TudPeriodOfPolling->setFixedWidth(18);
+    TlblPeriodOfPolling = Named(new QLabel("с"), "TlblPeriodOfPolling");
+    shpObmen = Named(new TShape(TShape::Kind::Circle), "shpObmen");
+    shpObmenIn = Named(new TShape(TShape::Kind::Circle), "shpObmenIn");
+    shpObmen->hide();
+    shpObmenIn->hide();
+    period->addWidget(TedaPeriodOfPolling);
+    period->addWidget(TudPeriodOfPolling);
+    period->addWidget(TlblPeriodOfPolling);
+    period->addWidget(shpObmen);
+    period->addWidget(shpObmenIn);
+    column->addWidget(TgrbxPeriodOfPolling);
+
+    TgrbxArchive = Named(new QGroupBox(" Архивация "), "TgrbxArchive");
+    auto* archive = new QHBoxLayout(TgrbxArchive);
+    TspbShowFileSettings = Named(new QPushButton("Настройки"), "TspbShowFileSettings");
+    TchbxArch = Named(new QCheckBox("Вкл."), "TchbxArch");
+    archive->addWidget(TspbShowFileSettings);
+    archive->addWidget(TchbxArch);
+    column->addWidget(TgrbxArchive);
+
+    TgrbxFixedValues = Named(new QGroupBox("Фиксированное значение"), "TgrbxFixedValues");
+    auto* fixed = new QVBoxLayout(TgrbxFixedValues);
+    TedaFixValue = Named(new QLineEdit, "TedaFixValue");
+    TsbFixedPVOn = Named(new QPushButton("Установить"), "TsbFixedPVOn");
+    TsbFixedPVOff = Named(new QPushButton("Выйти из режима"), "TsbFixedPVOff");
+    fixed->addWidget(TedaFixValue);
+    fixed->addWidget(TsbFixedPVOn);
+    fixed->addWidget(TsbFixedPVOff);
+    column->addWidget(TgrbxFixedValues);
+    column->addStretch(1);
+    row->addLayout(column);
+}
+
+void TMonitorPage::BuildValues(QBoxLayout* row) {
+    TgrbxMonitorValues = Named(new QGroupBox(" Значения "), "TgrbxMonitorValues");
+    auto* grid = new QGridLayout(TgrbxMonitorValues);
+    struct Line {
+        QLabel** caption;
+        const char* captionName;
+        const char* captionText;
+        QLineEdit** edit;
+        const char* editName;
+        QLabel** unit;
+        const char* unitName;
+    } lines[] = {
+        {&TlblMonitorPV, "TlblMonitorPV", "Основная переменная", &TedaMonitorPV_Val,
+         "TedaMonitorPV_Val", &TlblMonitorPV_EngCode, "TlblMonitorPV_EngCode"},
+        {&TlblMonitorSV, "TlblMonitorSV", "2-я переменная", &TedaMonitorSV_Val, "TedaMonitorSV_Val",
+         &TlblMonitorSV_EngCode, "TlblMonitorSV_EngCode"},
+        {&TlblMonitorTV, "TlblMonitorTV", "3-я переменная", &TedaMonitorTV_Val, "TedaMonitorTV_Val",
+         &TlblMonitorTV_EngCode, "TlblMonitorTV_EngCode"},
+        {&TlblMonitorFV, "TlblMonitorFV", "4-я переменная", &TedaMonitorQV_Val, "TedaMonitorQV_Val",
+         &TlblMonitorQV_EngCode, "TlblMonitorQV_EngCode"},
+        {&TlblMonitorLoopCurrentPercent, "TlblMonitorLoopCurrentPercent", "Процент от диапазона",
+         &TedaMonitorLoopCurrentPercent_Val, "TedaMonitorLoopCurrentPercent_Val",
+         &TlblMonitorLoopCurrentPercent_EngCode, "TlblMonitorLoopCurrentPercent_EngCode"},
+        {&TlblMonitorPhysicalQuantity, "TlblMonitorPhysicalQuantity", "Ток",
+         &TedaMonitorLoopCurrent_Val, "TedaMonitorLoopCurrent_Val", &TlblMonitorLoopCurrent_EngCode,
+         "TlblMonitorLoopCurrent_EngCode"},
+    };
+    int line = 0;
+    for (const Line& l : lines) {
+        *l.caption = Named(new QLabel(l.captionText), l.captionName);
+        *l.edit = Named(new QLineEdit, l.editName);
+        (*l.edit)->setAlignment(Qt::AlignCenter);
+        *l.unit = Named(new QLabel, l.unitName);
+        (*l.unit)->setFixedWidth(kUnitLabelWidth);
+        grid->addWidget(*l.caption, line, 0);
+        grid->addWidget(*l.edit, line, 1);
+        grid->addWidget(*l.unit, line, 2);
+        ++line;
+    }
+    TlblMonitorFV_EngCode = Named(new QLabel, "TlblMonitorFV_EngCode");
+    TlblMonitorFV_EngCode->setFixedWidth(kUnitLabelWidth);
+    TlblMonitorFV_EngCode->hide();
+    grid->addWidget(TlblMonitorFV_EngCode, line, 2);
+    for (QLineEdit* edit :
+         {TedaMonitorPV_Val, TedaMonitorLoopCurrentPercent_Val, TedaMonitorLoopCurrent_Val}) {
+        edit->setMouseTracking(true);
+        edit->installEventFilter(this);
+    }
+    row->addWidget(TgrbxMonitorValues);
 }
 
 void TMonitorPage::BuildRelayGroup() {
@@ -99,8 +261,22 @@ void TMonitorPage::BuildRelayGroup() {
             grid->addWidget(row.relay2, line, 2, Qt::AlignCenter);
         ++line;
     }
-    auto* page = static_cast<QBoxLayout*>(layout());
-    page->insertWidget(page->count() - 1, TgrbxMonitorRelay);
+}
+
+void TMonitorPage::ConnectHandlers() {
+    connect(TsbMonitorStart, &QPushButton::clicked, this, &TMonitorPage::TsbMonitorStartClick);
+    connect(TsbMonitorStop, &QPushButton::clicked, this, &TMonitorPage::TsbMonitorStopClick);
+    connect(TsbClearMonitorData, &QPushButton::clicked, this,
+            &TMonitorPage::TsbClearMonitorDataClick);
+    connect(TedaPeriodOfPolling, &QLineEdit::textChanged, this,
+            &TMonitorPage::TedaPeriodOfPollingChange);
+    connect(TudPeriodOfPolling, &QSpinBox::valueChanged, this,
+            [this](int value) { TedaPeriodOfPolling->setText(QString::number(value)); });
+    connect(TsbFixedPVOn, &QPushButton::clicked, this, &TMonitorPage::TsbFixedPVOnClick);
+    connect(TsbFixedPVOff, &QPushButton::clicked, this, &TMonitorPage::TsbFixedPVOffClick);
+    connect(TspbShowFileSettings, &QPushButton::clicked, this,
+            &TMonitorPage::TspbShowFileSettingsClick);
+    connect(TchbxArch, &QCheckBox::clicked, this, &TMonitorPage::TchbxArchClick);
 }
 
 std::array<TShape*, 5> TMonitorPage::Relay1Lamps() const {
@@ -111,32 +287,357 @@ std::array<TShape*, 5> TMonitorPage::Relay1Lamps() const {
 void TMonitorPage::FormCreate(int periodOfPolling, bool saveToFile) {
     TchbxArch->setChecked(saveToFile);
     TudPeriodOfPolling->setValue(periodOfPolling);
+    TedaPeriodOfPolling->setText(QString::number(TudPeriodOfPolling->value()));
     TbtnAddModemGraph->hide();
     TbtnModemGraphColor->hide();
 }
 
-void TMonitorPage::ShowMonitorSample(uint8_t) {}
+std::array<QLineEdit*, 6> TMonitorPage::ValueEdits() const {
+    return {TedaMonitorPV_Val,
+            TedaMonitorSV_Val,
+            TedaMonitorTV_Val,
+            TedaMonitorQV_Val,
+            TedaMonitorLoopCurrentPercent_Val,
+            TedaMonitorLoopCurrent_Val};
+}
+
+std::array<QLabel*, 6> TMonitorPage::UnitLabels() const {
+    return {TlblMonitorPV_EngCode,
+            TlblMonitorSV_EngCode,
+            TlblMonitorTV_EngCode,
+            TlblMonitorQV_EngCode,
+            TlblMonitorLoopCurrentPercent_EngCode,
+            TlblMonitorLoopCurrent_EngCode};
+}
+
+// --------------------------------------------------------- start and stop
+
+void TMonitorPage::SetMonitoring(bool on) {
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{TsbMonitorStart, TspbShowFileSettings, TchbxArch,
+                                         TedaPeriodOfPolling, TudPeriodOfPolling})
+        w->setEnabled(!on);
+    TsbMonitorStop->setEnabled(on);
+}
+
+void TMonitorPage::TsbMonitorStartClick() {
+    if (!Form.CheckExchangeIdle())
+        return;
+    const int index = Form.TlbxDevicesList->currentRow();
+    if (index < 0)
+        return;
+    if (Form.EnableSavingToFile()) {
+        Form.ArchiveFileName() = Form.ArchivePath();
+        if (!CreateArchiveFile(Form.ArchiveFileName(), Form.AddDateToFileName() != 0))
+            return;
+    }
+    if (Form.DeviceSlotOfListIndex(index) == ombrel::kNoSlot) {
+        CloseArchive();
+        return;
+    }
+    Form.MonitorMode() = 1;
+    if (TFormHartModem)
+        TFormHartModem->EnableSettings(false);
+    Form.StartExchangeThread();
+    SetMonitoring(true);
+    TsbFixedPVOn->setEnabled(false);
+}
+
+void TMonitorPage::TsbMonitorStopClick() {
+    Form.StopExchangeThread();
+    FinishMonitor();
+    // At start-up the modem tool does not exist yet.
+    if (TFormHartModem)
+        TFormHartModem->EnableSettings(true);
+    TsbFixedPVOn->setEnabled(true);
+}
+
+void TMonitorPage::FinishMonitor() {
+    Form.MonitorMode() = 0;
+    SetMonitoring(false);
+    Form.ArchiveHeaderWritten() = 0;
+    CloseArchive();
+}
+
+void TMonitorPage::CloseArchive() {
+    std::FILE*& handle = Form.ArchiveHandle();
+    if (handle)
+        std::fclose(handle);
+    handle = nullptr;
+}
+
+// ------------------------------------------------------------- one sample
+
+void TMonitorPage::ShowMonitorSample(uint8_t slot) {
+    if (slot >= TTMainForm::kSlotCount)
+        return;
+    CHARTDevice& device = Form.Device(slot);
+    ombrel::MonitorSnapshot poll;
+    poll.errorCode = device.GetLastErrorCode();
+    poll.responseCode = device.GetResponseCode();
+    poll.type = device.GetDevID();
+    const S_UniqueIdentifier& id = device.FUniqueIdentifier;
+    poll.revisions = {id.universalRev, id.deviceRev, id.softwareRev, id.hardwareRev};
+    for (std::size_t i = 0; i < poll.variables.size(); ++i)
+        poll.variables[i] = device.FMonitorVariables.Variables[i];
+    poll.dynamic = device.FDynamicVariables;
+    poll.percentOfRange = device.FPercentOfRange;
+    poll.loopCurrent = device.FLoopCurrent;
+    poll.fieldDeviceStatus = Form.LastFieldDeviceStatus();
+    const ombrel::MonitorSample sample = ombrel::BuildMonitorSample(poll);
+
+    if (!sample.accepted) {
+        FMonitorListItem = new QTreeWidgetItem(
+            TlvDataTable, ombrel::MonitorErrorRow(poll.errorCode, poll.fieldDeviceStatus));
+        AlignRow(FMonitorListItem);
+    } else {
+        const QDateTime t = Now();
+        const double x = static_cast<double>(t.toMSecsSinceEpoch());
+        const std::array<QLineEdit*, 6> edits = ValueEdits();
+        const std::array<QLabel*, 6> units = UnitLabels();
+        const SeriesIndex series[6] = {kPV, kSV, kTV, kQV, kPercent, kCurrent};
+        for (std::size_t i = 0; i < 6; ++i) {
+            const ombrel::MonitorShownValue& v = sample.values[i];
+            if (!v.shown)
+                continue;
+            edits[i]->setText(QString::fromStdString(v.text));
+            if (v.colour) {
+                QPalette palette = edits[i]->palette();
+                palette.setColor(QPalette::Base, ColourOfRgb(*v.colour));
+                edits[i]->setPalette(palette);
+            }
+            AddPoint(series[i], x, v.value);
+            units[i]->setText(FromCp1251(device.UnitCodeToText(v.unitCode)));
+        }
+        std::array<std::string, 6> labels;
+        std::array<std::string, 6> texts;
+        for (std::size_t i = 0; i < 6; ++i) {
+            labels[i] = units[i]->text().toStdString();
+            texts[i] = edits[i]->text().toStdString();
+        }
+        const std::array<std::string, 6> captions = ombrel::MonitorColumnCaptions(labels);
+        for (std::size_t i = 0; i < 6; ++i)
+            TlvDataTable->headerItem()->setText(static_cast<int>(i) + 2,
+                                                QString::fromStdString(captions[i]));
+        const int number = ++Form.RecordCounter();
+        QStringList row{QString::number(number)};
+        for (const std::string& cell :
+             ombrel::MonitorRowCells(poll.type, t.toString("H:mm:ss").toStdString(), texts,
+                                     sample.errorCell, sample.statusCell))
+            row << QString::fromStdString(cell);
+        FMonitorListItem = new QTreeWidgetItem(TlvDataTable, row);
+        AlignRow(FMonitorListItem);
+        TlvDataTable->scrollToBottom();
+        AutoScaleAxes();
+    }
+    if (Form.EnableSavingToFile())
+        WriteArchiveRow();
+}
 
 void TMonitorPage::AddErrorRow(uint32_t code, uint32_t status) {
     FMonitorListItem = new QTreeWidgetItem(TlvDataTable, ombrel::MonitorErrorRow(code, status));
+    AlignRow(FMonitorListItem);
 }
 
-void TMonitorPage::ClearMonitorData() {}
+void TMonitorPage::ClearMonitorData() {
+    const std::array<QLabel*, 6> units = UnitLabels();
+    for (int i = 0; i < 6; ++i) {
+        units[i]->clear();
+        TlvDataTable->headerItem()->setText(i + 2, units[i]->text());
+    }
+    for (QLineEdit* edit : ValueEdits())
+        edit->clear();
+    // The rows go, and with them the last one.
+    FMonitorListItem = nullptr;
+    TlvDataTable->clear();
+    Form.RecordCounter() = 0;
+    TbtnGraphClearAllClick();
+}
 
-void TMonitorPage::CreateGraphSeries() {}
+void TMonitorPage::TsbClearMonitorDataClick() {
+    ClearMonitorData();
+}
 
-void TMonitorPage::FreeGraphSeries() {}
+// ------------------------------------------------------------ the archive
+
+bool TMonitorPage::CreateArchiveFile(QString& name, bool addDate) {
+    const QDateTime now = Now();
+    name = ombrel::ArchiveFileName(name, addDate, now,
+                                   [](const QString& path) { return QFileInfo::exists(path); });
+    if (!name.isEmpty() && QFileInfo::exists(name)) {
+        if (MessageBoxCentered(&Form, "Указанный файл архивации измерений существует. Заменить?",
+                               "Создание файла", MB_YESNO | MB_ICONQUESTION) != IDYES) {
+            QCoreApplication::processEvents();
+            return false;
+        }
+    }
+    QCoreApplication::processEvents();
+    std::FILE*& handle = Form.ArchiveHandle();
+    CloseArchive();
+    errno = 0;
+    handle = name.isEmpty() ? nullptr : std::fopen(QFile::encodeName(name).constData(), "wb");
+    if (!handle) {
+        const int error = name.isEmpty() ? ENOENT : errno;
+        MessageBoxCentered(&Form, ombrel::ArchiveCreateErrorText(error), "Создание файла",
+                           MB_OK | MB_ICONERROR);
+        return false;
+    }
+    if (const int error = ArchiveWrite(handle, ombrel::ArchiveFirstLine(now))) {
+        // A file without its first line is no archive: closed at once.
+        CloseArchive();
+        MessageBoxCentered(&Form, ombrel::SystemErrorText(error), "Запись заголовка в файл",
+                           MB_OK | MB_ICONERROR);
+        return false;
+    }
+    return true;
+}
+
+void TMonitorPage::WriteArchiveRow() {
+    if (!FMonitorListItem || !Form.ArchiveHandle())
+        return;
+    ombrel::ArchiveHeader header;
+    const bool first = Form.ArchiveHeaderWritten() == 0;
+    if (first) {
+        auto* deviceName = Form.findChild<QLineEdit*>("TedaDeviceName");
+        header.deviceNameLabel = LabelTextOf(&Form, deviceName);
+        header.deviceName = deviceName ? deviceName->text() : QString();
+        header.typeLabel = LabelTextOf(&Form, Form.TlblDeviceExTypeValue);
+        header.typeValue = Form.TlblDeviceExTypeValue->text();
+        for (int i = 0; i < TlvDataTable->columnCount(); ++i)
+            header.columnCaptions << TlvDataTable->headerItem()->text(i);
+        Form.ArchiveHeaderWritten() = 1;
+    }
+    QStringList cells;
+    for (int i = 1; i < TlvDataTable->columnCount(); ++i)
+        cells << FMonitorListItem->text(i);
+    const std::string bytes =
+        ombrel::ArchiveRowBytes(first ? &header : nullptr, FMonitorListItem->text(0), cells);
+    if (const int error = ArchiveWrite(Form.ArchiveHandle(), bytes)) {
+        MessageBoxCentered(&Form, ombrel::SystemErrorText(error), "Запись заголовка в файл",
+                           MB_OK | MB_ICONERROR);
+        TsbMonitorStopClick();
+    }
+}
+
+void TMonitorPage::TspbShowFileSettingsClick() {
+    if (TFileSettingsForm)
+        TFileSettingsForm->exec();
+}
+
+void TMonitorPage::TchbxArchClick() {
+    Form.EnableSavingToFile() = TchbxArch->isChecked() ? 1 : 0;
+}
+
+// ------------------------------------------------------------- the period
+
+void TMonitorPage::TedaPeriodOfPollingChange() {
+    const QString text = TedaPeriodOfPolling->text();
+    const std::optional<int> period = ombrel::PollPeriodOfText(text.toStdString());
+    if (!period)
+        return;
+    if (text.toInt() != *period)
+        TedaPeriodOfPolling->setText(QString::number(*period));
+    Form.SetPeriodOfPolling(*period);
+    const QSignalBlocker blocker(TudPeriodOfPolling);
+    TudPeriodOfPolling->setValue(*period);
+}
+
+bool TMonitorPage::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == TedaPeriodOfPolling && event->type() == QEvent::KeyPress) {
+        const QString text = static_cast<QKeyEvent*>(event)->text();
+        if (!text.isEmpty()) {
+            const char16_t c = text.front().unicode();
+            const bool allowed =
+                (c >= u'0' && c <= u'9') || c == 8 || c == 35 || c == 36 || c == 37 || c == 39;
+            if (!allowed)
+                return true;
+        }
+    } else if (event->type() == QEvent::MouseMove) {
+        if (watched == TedaMonitorPV_Val)
+            ShowStatusHint(TedaMonitorPV_Val, 0);
+        else if (watched == TedaMonitorLoopCurrentPercent_Val)
+            ShowStatusHint(TedaMonitorLoopCurrentPercent_Val, 3);
+        else if (watched == TedaMonitorLoopCurrent_Val)
+            ShowStatusHint(TedaMonitorLoopCurrent_Val, 4);
+    }
+    return TDevicePage::eventFilter(watched, event);
+}
+
+void TMonitorPage::ShowStatusHint(QLineEdit* edit, int slot) {
+    const uint8_t selected = Form.SelectedSlot();
+    if (selected >= TTMainForm::kSlotCount)
+        return;
+    CHARTDevice& device = Form.Device(selected);
+    const std::string hint = ombrel::MeasurementStatusHint(
+        Form.DeviceTypeOf(selected), device.FMonitorVariables.Variables[slot].status);
+    if (!hint.empty())
+        edit->setToolTip(QString::fromStdString(hint));
+}
+
+// --------------------------------------------------------- the fixed value
+
+bool TMonitorPage::SetFixedDeviceVariable(uint8_t deviceVariableCode, bool on) {
+    if (!Form.CheckExchangeIdle())
+        return false;
+    if (Form.SelectedSlot() == ombrel::kNoSlot)
+        return false;
+    float value = 0.0f;
+    if (on && !Form.ReadFloatFromEdit(TedaFixValue, value))
+        return false;
+    TDeviceAction action(Form, DeviceActionOptions().MoreStatus(false));
+    if (!action.Begin() || !action.Connected())
+        return false;
+    const bool ok = action.Unchecked([&](CHARTDevice& d) {
+        return d.WriteDeviceVariable(deviceVariableCode, on ? 1 : 0, value);
+    });
+    action.Finish();
+    return ok;
+}
+
+std::optional<uint8_t> TMonitorPage::FixedVariableCode() {
+    const uint8_t slot = Form.SelectedSlot();
+    if (Form.DeviceTypeOf(slot) != ombrel::kTypeE330)
+        return 0;
+    TDeviceAction action(Form, DeviceActionOptions().MoreStatus(false));
+    if (!action.Begin())
+        return std::nullopt;
+    uint8_t pv = 0, sv = 0, tv = 0, qv = 0;
+    const bool ok = action.Command(
+        [&](CHARTDevice& d) { return d.C50_ReadDynamicVariableAssignments(&pv, &sv, &tv, &qv); });
+    action.Finish();
+    if (!ok)
+        return std::nullopt;
+    return pv;
+}
+
+void TMonitorPage::TsbFixedPVOnClick() {
+    if (Form.SelectedSlot() == ombrel::kNoSlot)
+        return;
+    const std::optional<uint8_t> code = FixedVariableCode();
+    if (!code)
+        return;
+    if (SetFixedDeviceVariable(*code, true))
+        TsbMonitorStartClick();
+}
+
+void TMonitorPage::TsbFixedPVOffClick() {
+    if (Form.ThreadRunning()) {
+        TsbMonitorStopClick();
+        while (Form.ThreadRunning()) {
+            QCoreApplication::processEvents();
+            platform::SleepMs(kWaitForStopMs);
+        }
+    }
+    if (Form.SelectedSlot() == ombrel::kNoSlot)
+        return;
+    const std::optional<uint8_t> code = FixedVariableCode();
+    if (!code)
+        return;
+    SetFixedDeviceVariable(*code, false);
+}
 
 void TMonitorPage::ShowRelayStatus(uint8_t, uint8_t) {}
 
 bool TMonitorPage::RelayPollingEnabled() const {
     return TchbEnableMonitorRelay->isChecked();
-}
-
-void TMonitorPage::TsbMonitorStopClick() {
-    Form.StopExchangeThread();
-}
-
-void TMonitorPage::TsbClearMonitorDataClick() {
-    ClearMonitorData();
 }
