@@ -88,8 +88,16 @@ void TObmenThread::SyncSearchFinished() {
     // could meet a newer run's flag.
     Synchronize([this] {
         form_.TsbStopSearchClick();
-        form_.FThreadRunning = 0;
+        ForgetRun();
     });
+}
+
+void TObmenThread::ForgetRun() {
+    // The run's last call: the window forgets it (the object stays until it
+    // has ended) and the guard opens.
+    if (form_.FExchangeThread == this)
+        form_.FExchangeThread = nullptr;
+    form_.FThreadRunning = 0;
 }
 
 void TObmenThread::SyncReportError() {
@@ -119,7 +127,7 @@ void TObmenThread::SyncStopMonitor() {
     Synchronize([this] {
         if (FFailed && form_.FMonitorMode)
             form_.StopMonitoring();
-        form_.FThreadRunning = 0;
+        ForgetRun();
     });
 }
 

@@ -78,6 +78,8 @@ private:
     void SyncShowAdditionalStatus();
     void SyncShowSample();
     void SyncStopMonitor();
+    // Main thread, inside the run's last call.
+    void ForgetRun();
 
     TTMainForm& form_;
     std::atomic<bool> detached_{false};
