@@ -434,7 +434,7 @@ TEST(ParametersReadTest, UnitsByCommand3AndTheUnlockMask) {
 
 // The values of a pressure and a temperature transmitter on the page.
 TEST(ParametersReadTest, PagesShowTheDeviceValues) {
-    ModelLine m({{"E0CA", 1}, {"E199", 2}, {"F95F", 3}, {"E330-flow", 4}});
+    ModelLine m({{"E0CA", 1}, {"E199", 2}, {"F95F", 3}, {"E330-flow", 4}, {"F962", 5}});
     TParametersPage& page = m.page();
 
     m.Read();
@@ -510,6 +510,17 @@ TEST(ParametersReadTest, PagesShowTheDeviceValues) {
     EXPECT_TRUE(page.TgrbxParametersLevel->isHidden());
     EXPECT_TRUE(page.TgrbxSetPrimaryVariableZero->isHidden());
     EXPECT_FALSE(page.TcmbxPV_transfer_func->isEnabled());
+
+    // The one-command-set device: the PV unit is the limits' unit, the SV
+    // unit that of code 32; its transfer function cannot be changed.
+    ASSERT_TRUE(m.line.Select(5));
+    m.Read();
+    EXPECT_EQ(m.line.boxes().Count(), 0u);
+    EXPECT_EQ(page.TcmbxVarSlot0->currentText(), "кПа");
+    EXPECT_EQ(page.TcmbxVarSlot1->currentText(), "°C");
+    EXPECT_EQ(page.TedaPV_upper->text(), "250");
+    EXPECT_FALSE(page.TcmbxPV_transfer_func->isEnabled());
+    EXPECT_EQ(ControlColor(page.TcmbxPV_transfer_func), clWindow);
 }
 
 // A variant-1 device shows its peak detector, polarity and sensor
