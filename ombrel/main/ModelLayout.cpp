@@ -132,10 +132,15 @@ std::string HoldHint(int tabs) {
         "затем переходит в зависимости от выбранного значения в Низкий,",
         "Высокий или Двойной ток ошибки.",
     };
-    const std::string joint = "\r" + std::string(static_cast<std::size_t>(tabs), '\t');
+    // A carriage return, then the tabs.
+    std::string joint(static_cast<std::size_t>(tabs) + 1, '\t');
+    joint[0] = '\r';
     std::string hint;
-    for (const char* line : lines)
-        hint += (hint.empty() ? "" : joint) + line;
+    for (const char* line : lines) {
+        if (!hint.empty())
+            hint += joint;
+        hint += line;
+    }
     return hint;
 }
 
