@@ -1,4 +1,5 @@
-// The program's device search and information-page read on a line paced at
+// The program's device search, information-page read and Parameters-page
+// reads on a line paced at
 // 1200 baud, against the physical bound of what went over the line: for an
 // answered request, its bytes and the answer's at 9.17 ms each and the
 // device's turnaround; for a request that no device answered, the read wait
@@ -6,6 +7,7 @@
 // once, so its own line time is not spent).
 // The ratio measured / bound shows what the program and the library add.
 #include "DeviceInformationPage.h"
+#include "ParametersPage.h"
 #include "ProgramLine.h"
 
 #include <QApplication>
@@ -99,8 +101,47 @@ void BM_InformationPageRead(benchmark::State& state) {
     state.counters["ratio"] = measured / bound;
 }
 
+// The Parameters page of a pressure transmitter (0xE0CA, with the read's
+// 50 ms pause after command 15) and of a temperature transmitter (0xE199,
+// no pause), each selected first.
+void BM_ParametersPageRead(benchmark::State& state) {
+    const bool pressure = state.range(0) == 0;
+    const double pauseMs = pressure ? 50.0 : 0.0;
+    testsupport::ProgramLine line(1);
+    line.AddModel(pressure ? "E0CA" : "E199", 1);
+    hartsim::Pacing pacing;
+    pacing.enabled = true;
+    line.sim().SetPacing(pacing);
+    line.Start();
+    if (!line.Identify(1) || !line.Select(1)) {
+        state.SkipWithError("no device");
+        return;
+    }
+    TParametersPage& page = *line.form().ParametersPage();
+    double measured = 0;
+    double bound = 0;
+    for (auto _ : state) {
+        line.sim().Log().Clear();
+        const auto start = Clock::now();
+        page.TsbDeviceParametersReadParametresClick();
+        measured += std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        bound += LineBoundMs(line.sim().Requests(), pacing) + pauseMs;
+        if (line.boxes().Count() != 0)
+            state.SkipWithError("the read showed a box");
+    }
+    state.SetLabel(pressure ? "0xE0CA" : "0xE199");
+    state.counters["line_bound_ms"] = bound / static_cast<double>(state.iterations());
+    state.counters["ratio"] = measured / bound;
+}
+
 } // namespace
 
+BENCHMARK(BM_ParametersPageRead)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(5);
 BENCHMARK(BM_SearchOfThreeDevices)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 BENCHMARK(BM_InformationPageRead)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 

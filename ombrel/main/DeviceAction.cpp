@@ -104,6 +104,13 @@ bool TDeviceAction::Unchecked(const std::function<int32_t(CHARTDevice&)>& send) 
     return ok_;
 }
 
+bool TDeviceAction::Ignored(const std::function<int32_t(CHARTDevice&)>& send) {
+    if (!begun_ || finished_ || !ok_)
+        return false;
+    BeforeCommand();
+    return send(Device()) != 0;
+}
+
 bool TDeviceAction::Finish(const QString& successText, const QString& successCaption) {
     if (!begun_ || finished_)
         return ok_;

@@ -140,6 +140,10 @@ public:
     // Unchecked: sent only while Ok(), judged by the command's own return
     // value, with no box and no lamp refresh.
     bool Unchecked(const std::function<int32_t(CHARTDevice&)>& send);
+    // Ignored: sent only while Ok(), with no check, no box and no lamp
+    // refresh; the result so far stays as it was. Returns the command's own
+    // return value.
+    bool Ignored(const std::function<int32_t(CHARTDevice&)>& send);
 
     // The action's own verdict (a typed value that does not parse, a step
     // that the action judges itself): the later commands are skipped.

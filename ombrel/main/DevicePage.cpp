@@ -4,7 +4,10 @@
 
 #include <QComboBox>
 #include <QEvent>
+#include <QLocale>
 #include <QVBoxLayout>
+
+#include <clocale>
 
 TDevicePage::TDevicePage(TTMainForm& form, QWidget* sheet, const char* name)
     : QWidget(sheet), Form(form), FSheet(sheet) {
@@ -31,6 +34,11 @@ void TDevicePage::FillFromTable(QComboBox* combo, std::size_t rows,
     for (uint32_t i = 0; i < rows; ++i)
         combo->addItem(FromCp1251(text(i)));
     combo->setCurrentIndex(-1);
+}
+
+void TDevicePage::UseDecimalPoint() {
+    QLocale::setDefault(QLocale::c());
+    std::setlocale(LC_NUMERIC, "C");
 }
 
 void TPageReads::Begin(uint8_t slot, uint32_t selection) {

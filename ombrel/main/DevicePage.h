@@ -61,6 +61,10 @@ protected:
     static void FillFromTable(QComboBox* combo, std::size_t rows,
                               const std::function<std::string(uint32_t)>& text);
 
+    // Numbers are shown and read with '.' as the decimal separator (the
+    // pages set it before they read or write).
+    static void UseDecimalPoint();
+
     // Runs handler each time the page's tab sheet is shown (the tab's OnShow).
     void OnSheetShow(std::function<void()> handler);
 

@@ -67,6 +67,11 @@ void TTMainForm::ApplyControlPlan(const ombrel::ControlPlan& plan) {
         }
         if (state.enabled)
             widget->setEnabled(*state.enabled);
+        if (state.colour)
+            SetControlColor(widget,
+                            *state.colour == ombrel::ControlColour::Window ? clWindow : clBtnFace);
+        if (state.hint)
+            widget->setToolTip(QString::fromStdString(*state.hint));
         if (state.readOnly)
             if (auto* edit = qobject_cast<QLineEdit*>(widget))
                 edit->setReadOnly(*state.readOnly);

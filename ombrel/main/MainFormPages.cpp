@@ -15,6 +15,54 @@
 #include "TextCodec.h"
 #include "VoltageOutputPage.h"
 
+#include <QComboBox>
+
+namespace {
+
+// The texts of a list that the model layout names, from the value tables of
+// a device object.
+QStringList ValueListTexts(ombrel::ValueList list, const CHARTDevice& device) {
+    using ombrel::ValueList;
+    if (list == ValueList::ProtectStates)
+        return {"Включена", "Отключена"};
+    if (list == ValueList::ManualAdjustments)
+        return {"Запрещена", "Разрешена"};
+    struct Source {
+        ValueList list;
+        const CHARTDevice::Table CHARTDevice::*table;
+        std::size_t skipLast = 0; // rows left out at the end
+        int skipCode = -1;        // the code of a row left out
+    };
+    static const Source kSources[] = {
+        {ValueList::AlarmSelectionsFirstThree, &CHARTDevice::FAlarmSelections, 2},
+        {ValueList::AlarmSelections, &CHARTDevice::FAlarmSelections},
+        {ValueList::CurrentErrorLevels, &CHARTDevice::FCurrentErrorLevels},
+        {ValueList::HoldTypes, &CHARTDevice::FHoldTypes},
+        {ValueList::SensorPolarities, &CHARTDevice::FSensorPolarities},
+        {ValueList::SensorPrinciples, &CHARTDevice::FSensorPrinciples},
+        {ValueList::PressureSensorKinds, &CHARTDevice::FPressureSensorKinds},
+        {ValueList::VisualSearchTypes, &CHARTDevice::FVisualSearchTypes},
+        {ValueList::RelayTestModesWithoutTest, &CHARTDevice::FRelayTestModes, 0, 3},
+        {ValueList::TransferFunctions, &CHARTDevice::FTransferFunctions},
+        {ValueList::Profiles, &CHARTDevice::FProfiles},
+        {ValueList::SetpointRelayTypes, &CHARTDevice::FSetpointRelayTypes},
+        {ValueList::AlarmRelayActivations, &CHARTDevice::FAlarmRelayActivations},
+        {ValueList::RelayPowerUpStates, &CHARTDevice::FRelayPowerUpStates},
+    };
+    QStringList texts;
+    for (const Source& source : kSources) {
+        if (source.list != list)
+            continue;
+        const CHARTDevice::Table& table = device.*source.table;
+        for (std::size_t i = 0; i + source.skipLast < table.size(); ++i)
+            if (table[i].Code != source.skipCode)
+                texts << FromCp1251(table[i].Text);
+    }
+    return texts;
+}
+
+} // namespace
+
 void TTMainForm::BuildPages() {
     TOpenDialog = new TFileDialog(this);
     CraphColorDialog = new TColorDialog(this);
@@ -50,9 +98,32 @@ void TTMainForm::FillUnitCombos(int deviceType) {
     FParametersPage->FillUnitCombos(deviceType);
 }
 
-// Shows and hides the per-type groups of the Parameters, Specific and
-// Monitor pages for the selected device and refills their lists.
-void TTMainForm::ApplyModelLayout() {}
+// Shows and hides the per-type groups of the Parameters, Specific, relay,
+// monitor and connection tabs for the selected device and refills their
+// lists; each page's controls take their state by name, so a page that is
+// not built yet simply has nothing to take.
+void TTMainForm::ApplyModelLayout() {
+    const uint8_t slot = SelectedSlot();
+    if (slot >= kSlotCount) {
+        ApplyControlPlan(ombrel::NoDevicePagesLayout().controls);
+        return;
+    }
+    ombrel::ModelLayoutInputs in;
+    in.type = DeviceTypeOf(slot);
+    in.revisions = RevisionsOf(slot);
+    in.serviceMode = FServiceMode != 0;
+    const ombrel::ModelPagesLayout layout = ombrel::ComputeModelPagesLayout(in);
+    ApplyControlPlan(layout.controls);
+    FHoldInputsEnabled = layout.holdInputsEnabled ? 1 : 0;
+    for (const ombrel::ListFill& fill : layout.lists) {
+        auto* combo = findChild<QComboBox*>(QString::fromStdString(fill.combo));
+        if (!combo)
+            continue;
+        combo->clear();
+        combo->addItems(ValueListTexts(fill.list, FDevices[slot]));
+        combo->setCurrentIndex(fill.selectFirst && combo->count() > 0 ? 0 : -1);
+    }
+}
 
 void TTMainForm::FillIndicationModes(uint8_t profile) {
     FSpecificPage->FillIndicationModes(profile);

@@ -20,13 +20,6 @@ namespace {
 
 constexpr uint8_t kSlots = 64;
 
-void SetControlColor(QWidget* control, const QColor& color) {
-    QPalette palette = control->palette();
-    palette.setColor(QPalette::Base, color);
-    palette.setColor(QPalette::Button, color);
-    control->setPalette(palette);
-}
-
 } // namespace
 
 void TTMainForm::TsbSearchDevicesClick() {

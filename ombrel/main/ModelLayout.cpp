@@ -1,5 +1,7 @@
 #include "ModelLayout.h"
 
+#include "DeviceGroups.h"
+
 #include <initializer_list>
 
 namespace ombrel {
@@ -118,6 +120,128 @@ ModelLayout ComputeModelLayout(const ModelLayoutInputs& in) {
     Pages(in, out);
     MonitorRelay(in, out);
     MenuAndLamps(in, out);
+    return out;
+}
+
+std::string HoldHint(int tabs) {
+    static const char* const lines[] = {
+        "Если значение параметра \"Уровень тока ошибки\" равно \"Удержание\",",
+        "то токовый выход удерживает последнее безошибочное значение тока",
+        "в соответствии со значением параметра \"Тип удержания\": либо всегда,",
+        "либо в течение времени, заданного параметром \"Время удержания\", а",
+        "затем переходит в зависимости от выбранного значения в Низкий,",
+        "Высокий или Двойной ток ошибки.",
+    };
+    // A carriage return, then the tabs.
+    std::string joint(static_cast<std::size_t>(tabs) + 1, '\t');
+    joint[0] = '\r';
+    std::string hint;
+    for (const char* line : lines) {
+        if (!hint.empty())
+            hint += joint;
+        hint += line;
+    }
+    return hint;
+}
+
+ModelPagesLayout NoDevicePagesLayout() {
+    ModelPagesLayout out;
+    out.controls["TgrbxConsumptionLevel"].visible = false;
+    return out;
+}
+
+ModelPagesLayout ComputeModelPagesLayout(const ModelLayoutInputs& in) {
+    ModelPagesLayout out;
+    ControlPlan& p = out.controls;
+    const RevisionVariants variants = RevisionVariantsOf(in.type, in.revisions);
+    const bool b = IsSensorTableBDeviceType(in.type);
+    const bool v = variants.v13();
+    const bool twoRelays = in.type == kTypeE330;
+    const bool f962 = in.type == kTypeF962;
+    auto list = [&](const char* combo, ValueList values, bool selectFirst = false) {
+        out.lists.push_back({combo, values, selectFirst});
+    };
+    auto enable = [&](std::initializer_list<const char*> names, bool on, bool colour) {
+        for (const char* name : names) {
+            p[name].enabled = on;
+            if (colour)
+                p[name].colour = on ? ControlColour::Window : ControlColour::BtnFace;
+        }
+    };
+
+    // The Parameters tab.
+    Show(p, {"TgrbxConsumptionLevel", "TlblProfile", "TcmbxProfile"}, twoRelays);
+    Show(p,
+         {"TgrbxSensorDescription", "TlblRc0Impedance", "TlblRc0ImpedanceOm", "TedaRc0Impedance"},
+         !b);
+    enable({"TedaSensorInfoSerialNumbr"}, !b, false);
+    // The groups of the variants 1 and 3 show their device's values only.
+    Show(p,
+         {"TgrbxPeakDetector", "TgrbxPolarityCameras", "TgrbxDescriptionSensor",
+          "TgrbxVisualSearch"},
+         v);
+    enable({"TcmbxCodeSensor", "TcmbxCodeSensorCodes", "TedaSensorMinTemp", "TedaSensorMaxTemp",
+            "TedaSensorClass", "MemoMaterialsAssemblySensor"},
+           false, false);
+    if (twoRelays)
+        list("TcmbxProfile", ValueList::Profiles);
+    else
+        list("TcmbxPV_transfer_func", ValueList::TransferFunctions);
+    if (v) {
+        list("TcmbxPolarityCameras", ValueList::SensorPolarities);
+        list("TcmbxCodeSensor", ValueList::SensorPrinciples);
+        list("TcmbxCodeSensorCodes", ValueList::PressureSensorKinds);
+        list("TcmbxTypeVisualSearch", ValueList::VisualSearchTypes, true);
+    }
+
+    // The Specific tab.
+    Show(p, {"TgrbxParamSqrtRelation"}, !b && !twoRelays);
+    Show(p,
+         {"TgrbxParamIndication", "TgrbxParamProtection", "TgrbxSetPrimaryVariableZero",
+          "TchbxManualAdjustment"},
+         !b);
+    Show(p, {"TsbWriteFactorySettings"}, in.serviceMode);
+    Show(p, {"TgrbxProtectState"}, b || v || twoRelays);
+    Show(p, {"TcmbxManualAdjustment", "TlblManualAdjustment"}, !v && !twoRelays);
+    out.holdInputsEnabled = v || twoRelays;
+    enable({"TcmbxHoldType", "TedaHoldDuration", "TlblHoldType", "TlblHoldDuration"},
+           out.holdInputsEnabled, false);
+    const std::string hint = v ? HoldHint(10) : twoRelays ? HoldHint(8) : std::string();
+    p["TcmbxHoldType"].hint = hint;
+    p["TedaHoldDuration"].hint = hint;
+    p["TcmbxCurrentErrorLevel"].hint = v ? hint : std::string();
+    if (b) {
+        list("TcmbxProtectState", ValueList::ProtectStates);
+        list("TcmbxManualAdjustment", ValueList::ManualAdjustments);
+        list("TcmbxCurrentErrorLevel", ValueList::AlarmSelectionsFirstThree);
+    } else if (v || twoRelays) {
+        list("TcmbxProtectState", ValueList::ProtectStates);
+        list("TcmbxCurrentErrorLevel", ValueList::AlarmSelections);
+        list("TcmbxHoldType", ValueList::HoldTypes);
+    } else {
+        list("TcmbxCurrentErrorLevel", ValueList::CurrentErrorLevels);
+    }
+
+    // The monitor tab.
+    enable({"TedaMonitorSV_Val"}, !b, true);
+    enable({"TedaMonitorTV_Val"}, !b && !f962, true);
+    enable({"TedaMonitorQV_Val"}, twoRelays, true);
+    Show(p, {"TbtnAddSVGraph", "TbtnSVGraphColor"}, !b);
+    Show(p, {"TbtnAddTVGraph", "TbtnTVGraphColor"}, !b && !f962);
+    Show(p, {"TbtnAddQVGraph", "TbtnQVGraphColor"}, twoRelays);
+
+    // The relay and unified-signal tabs.
+    if (in.type == kTypeE30D)
+        list("TcmbxRelayTestMode", ValueList::RelayTestModesWithoutTest);
+    if (twoRelays) {
+        list("TcmbxErrorLevel", ValueList::AlarmSelections);
+        for (const char* combo : {"TcmbxTypeSetpointRelay1", "TcmbxTypeSetpointRelay2"})
+            list(combo, ValueList::SetpointRelayTypes);
+        for (const char* combo : {"TcmbxActivationAlarmRelay1", "TcmbxActivationAlarmRelay2"})
+            list(combo, ValueList::AlarmRelayActivations);
+        for (const char* combo : {"TcmbxStateRelayPowerUp1", "TcmbxStateRelayPowerUp2"})
+            list(combo, ValueList::RelayPowerUpStates);
+    }
     return out;
 }
 

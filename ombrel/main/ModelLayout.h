@@ -10,8 +10,13 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace ombrel {
+
+// The two background colours of the forms' inputs: grey (clBtnFace) for
+// what cannot be edited now, white (clWindow) for what can.
+enum class ControlColour { BtnFace, Window };
 
 // The state of one control; what is not given is not the layout's concern.
 struct ControlState {
@@ -20,6 +25,8 @@ struct ControlState {
     std::optional<bool> readOnly;
     std::optional<bool> checked;
     std::optional<std::string> caption; // UTF-8
+    std::optional<ControlColour> colour;
+    std::optional<std::string> hint; // UTF-8; empty: no hint
 };
 
 // Controls by their object names. A tab sheet's visibility and caption are
@@ -50,5 +57,54 @@ struct ModelLayout {
 };
 
 ModelLayout ComputeModelLayout(const ModelLayoutInputs& in);
+
+// The lists that the model decides, by the value table (or fixed texts) they
+// are filled from.
+enum class ValueList {
+    ProtectStates,             // "Включена", "Отключена"
+    ManualAdjustments,         // "Запрещена", "Разрешена"
+    AlarmSelectionsFirstThree, // the alarm selections but the last two
+    AlarmSelections,
+    CurrentErrorLevels,
+    HoldTypes,
+    SensorPolarities,
+    SensorPrinciples,
+    PressureSensorKinds,
+    VisualSearchTypes,
+    RelayTestModesWithoutTest, // the relay test modes but the one of code 3
+    TransferFunctions,
+    Profiles,
+    SetpointRelayTypes,
+    AlarmRelayActivations,
+    RelayPowerUpStates,
+};
+
+// One combo box emptied and filled; no item selected unless selectFirst.
+struct ListFill {
+    std::string combo; // object name
+    ValueList list;
+    bool selectFirst = false;
+
+    bool operator==(const ListFill&) const = default;
+};
+
+// The groups, inputs and lists of the Parameters, Specific, relay,
+// unified-signal, monitor and connection tabs for the selected device: the
+// whole state of each control the model decides, so nothing one model
+// showed or enabled stays that way for the next.
+struct ModelPagesLayout {
+    ControlPlan controls;
+    std::vector<ListFill> lists;
+    // Whether the model has the hold setting of the alarm current.
+    bool holdInputsEnabled = false;
+};
+
+ModelPagesLayout ComputeModelPagesLayout(const ModelLayoutInputs& in);
+// The layout when the selected line has no device.
+ModelPagesLayout NoDevicePagesLayout();
+
+// The hint of the hold inputs: six lines joined by a carriage return and
+// tabs tabs.
+std::string HoldHint(int tabs);
 
 } // namespace ombrel

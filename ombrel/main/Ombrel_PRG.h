@@ -231,6 +231,14 @@ public:
     uint32_t SelectionNumber() const { return FSelectionNumber; }
     // Pages read themselves when their tab is shown.
     bool AutoReadDeviceParametres() const { return FAutoReadDeviceParametres != 0; }
+    // The units in which the Parameters page shows its PV values, and the
+    // flow and level pressures.
+    uint8_t& LastPvUnitCode() { return FLastPvUnitCode; }
+    uint8_t& LastQvUnitCode() { return FLastQvUnitCode; }
+    // The sensor code derived from the selected device's sensor data (255
+    // before any), and whether the read has filled the sensor inputs.
+    uint8_t& CurrentSensorCode() { return FCurrentSensorCode; }
+    int32_t& SensorEditsFilled() { return FSensorEditsFilled; }
 
     // ------------------------------------------------- number helpers
     // The display text of a value ('.' as decimal separator).
@@ -379,6 +387,9 @@ public:
     void ShowModelPages(int deviceType);
     void ShowMonitorRelayGroups(int deviceType);
     void ShowModelMenuAndLamps(int deviceType);
+    // Gives the controls of the plan, found by their names on any page, the
+    // states it names; a control that does not exist is passed over.
+    void ApplyControlPlan(const ombrel::ControlPlan& plan);
     // The sensor code table of the selected device, and its lookups (code
     // page 1251 names; "" and 255 when not found).
     void BuildSensorCodes();
@@ -451,7 +462,6 @@ private:
     void ShowFieldDeviceStatusValue(int32_t status);
     void StatusLampMouseMove(std::size_t lamp, int x, int y);
     ombrel::ModelLayout SelectedModelLayout(int deviceType);
-    void ApplyControlPlan(const ombrel::ControlPlan& plan);
     // Routes every user tab change of TPageControlWork through
     // TPageControlWorkChanging.
     void InstallTabChangeVeto();

@@ -114,4 +114,15 @@ void PackTextIntoField(const std::string& text, uint8_t* field, std::size_t fiel
     TextToField(packed, field, static_cast<uint8_t>(std::min<std::size_t>(fieldBytes, 255)));
 }
 
+std::string CharToText(uint8_t byte) {
+    return std::string(1, static_cast<char>(byte));
+}
+
+std::string FieldTextOf(const uint8_t* bytes, std::size_t count) {
+    std::string text;
+    for (std::size_t i = 0; i < count; ++i)
+        text += CharToText(bytes[i]);
+    return text.substr(0, text.find('\0'));
+}
+
 } // namespace ombrel

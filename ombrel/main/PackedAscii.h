@@ -30,4 +30,11 @@ void TextToField(const std::string& text, uint8_t* field, uint8_t count);
 // field holds, whatever the length of the text.
 void PackTextIntoField(const std::string& text, uint8_t* field, std::size_t fieldBytes);
 
+// One byte as a one-character text in code page 1251; a zero byte gives a
+// one-character text holding NUL.
+std::string CharToText(uint8_t byte);
+// A text field of count bytes, one character per byte (CharToText); the text
+// ends at the field's first zero byte.
+std::string FieldTextOf(const uint8_t* bytes, std::size_t count);
+
 } // namespace ombrel

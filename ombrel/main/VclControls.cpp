@@ -3,6 +3,18 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPalette>
+
+void SetControlColor(QWidget* control, const QColor& color) {
+    QPalette palette = control->palette();
+    palette.setColor(QPalette::Base, color);
+    palette.setColor(QPalette::Button, color);
+    control->setPalette(palette);
+}
+
+QColor ControlColor(const QWidget* control) {
+    return control->palette().color(QPalette::Base);
+}
 
 TShape::TShape(Kind kind, QWidget* parent) : QWidget(parent), kind_(kind) {
     setMouseTracking(true);

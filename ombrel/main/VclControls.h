@@ -22,6 +22,11 @@ inline const QColor clYellow{255, 255, 0};
 inline const QColor clBlue{0, 0, 255};
 inline const QColor clPurple{128, 0, 128};
 
+// The colour of an input control (the Color of the original controls): the
+// background of an edit, a combo box or a list. ControlColor reads it back.
+void SetControlColor(QWidget* control, const QColor& color);
+QColor ControlColor(const QWidget* control);
+
 // A filled shape with an outline: a circle (the largest that fits, centred)
 // or a rectangle. Reports pointer movement over it (mouse tracking is on).
 class TShape : public QWidget {

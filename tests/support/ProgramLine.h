@@ -8,6 +8,7 @@
 //     line.Add(profile);                        // before or after Start()
 //     line.Start();                             // builds the window
 //     line.Identify(3);                         // command 0 at address 3, listed
+//     line.Select(3);                           // the user's click on its line
 //     ... line.form() ... line.boxes() ... line.state().ExchangeBusy() ...
 //
 // Needs the test program linked with hartsim_lib and ombrel_app, and a
@@ -18,6 +19,7 @@
 #include "EnvGuard.h"
 #include "HartLine.h"
 #include "MonitorPage.h"
+#include "ParametersPage.h"
 #include "ProgramDataFolder.h"
 
 #include "Ombrel_PRG.h"
@@ -25,6 +27,7 @@
 #include "TThreadExchange.h"
 #include "TextCodec.h"
 
+#include "hartsim/Models.h"
 #include "hartsim/Simulator.h"
 
 #include <QComboBox>
@@ -34,6 +37,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -61,6 +65,18 @@ public:
     void SetAutoReadDeviceParametres(bool on) { f.FAutoReadDeviceParametres = on ? 1 : 0; }
     int32_t& SerialNoStart() { return f.FSerialNoStart; }
     int32_t& SerialNoAuto() { return f.FSerialNoAuto; }
+
+    // The Parameters page's state and what its reads leave on the window.
+    bool ParametersReadDone() const { return f.ParametersPage()->ParametersReadDone; }
+    ombrel::ParametersUnlockMask& ParametersUnlockMask() {
+        return f.ParametersPage()->ParametersUnlockMask;
+    }
+    uint8_t LastPvUnitCode() const { return f.FLastPvUnitCode; }
+    uint8_t LastQvUnitCode() const { return f.FLastQvUnitCode; }
+    uint8_t CurrentSensorCode() const { return f.FCurrentSensorCode; }
+    int32_t SensorEditsFilled() const { return f.FSensorEditsFilled; }
+    int32_t HoldInputsEnabled() const { return f.FHoldInputsEnabled; }
+    void SetServiceMode(bool on) { f.FServiceMode = on ? 1 : 0; }
 
 private:
     TTMainForm& f;
@@ -120,6 +136,18 @@ public:
 
     std::size_t Add(const hartsim::DeviceProfile& profile) { return sim_.AddDevice(profile); }
 
+    // A device of a named model (hartsim/Models.h) at a polling address.
+    std::size_t AddModel(const std::string& model, uint8_t address) {
+        hartsim::DeviceSpec spec;
+        spec.profile.pollingAddress = address;
+        spec.profile.deviceId = 0x400 + address;
+        if (!hartsim::ApplyModel(model, spec))
+            throw std::invalid_argument("no simulated model " + model);
+        const std::size_t index = sim_.AddDevice(spec.profile);
+        sim_.WithDevice(index, [&](hartsim::Device& d) { spec.ApplyStores(d); });
+        return index;
+    }
+
     // Identifies the device at the slot's polling address on the slot's
     // object and reads its identity record (as a search and the selection of
     // its line do), lists it as found and selects its line.
@@ -135,6 +163,27 @@ public:
             form_->TlbxDevicesList->setCurrentRow(device.FListIndex);
         }
         return ok;
+    }
+
+    // The user's choice of the slot's line in the device list (the device
+    // selection runs: identification, identity, layout). False when the slot
+    // is not listed.
+    bool Select(uint8_t slot) {
+        const int line = state_->Device(slot).FListIndex;
+        if (!state_->Device(slot).FFound || line < 0 || line >= form_->TlbxDevicesList->count())
+            return false;
+        form_->TlbxDevicesList->setCurrentRow(line);
+        form_->TlbxDevicesListClick();
+        return true;
+    }
+
+    // The numbers of the commands the devices received since the log was
+    // last cleared (the extended number for command 31).
+    std::vector<int> Commands() const {
+        std::vector<int> out;
+        for (const hartsim::LoggedRequest& r : sim_.Requests())
+            out.push_back(r.number);
+        return out;
     }
 
     // Processes the window's events until pred holds or the time is up.

@@ -565,3 +565,32 @@ TEST(HartsimDeviceSpec, ParsesKeysAndRefusesBadOnes) {
         EXPECT_FALSE(error.empty());
     }
 }
+
+// A named model sets the identity (the address given before it stays) and
+// store values that fit the model; an unknown name is refused.
+TEST(HartsimDeviceSpec, NamedModels) {
+    hartsim::DeviceSpec spec;
+    std::string error;
+    ASSERT_TRUE(hartsim::ParseDeviceSpec("poll=4,model=E0E7-v3", spec, error)) << error;
+    EXPECT_EQ(spec.profile.pollingAddress, 4);
+    EXPECT_EQ(spec.profile.expandedType, 0xE0E7);
+    EXPECT_EQ(spec.profile.deviceRevision, 3);
+    EXPECT_EQ(spec.profile.hardwareRevision, 2);
+    hartsim::Device device(spec.profile);
+    spec.ApplyStores(device);
+    EXPECT_EQ(device.maker138.polarity, 1);
+    EXPECT_EQ(device.universal.measurements[0].classification, 65);
+
+    spec = {};
+    ASSERT_TRUE(hartsim::ParseDeviceSpec("model=E199,urev=5", spec, error)) << error;
+    EXPECT_EQ(spec.profile.universalRevision, 5);
+    hartsim::Device temperature(spec.profile);
+    spec.ApplyStores(temperature);
+    EXPECT_EQ(temperature.maker122.coefficientBlocks[4], std::vector<uint8_t>{7});
+    EXPECT_EQ(temperature.maker122.coefficientBlocks[5].size(), 28u);
+    EXPECT_EQ(temperature.universal.measurements[2].status, 0x30);
+
+    EXPECT_FALSE(hartsim::ParseDeviceSpec("model=E999", spec, error));
+    EXPECT_NE(error.find("E999"), std::string::npos);
+    EXPECT_NE(hartsim::DeviceSpecKeys().find("E330-flow"), std::string::npos);
+}

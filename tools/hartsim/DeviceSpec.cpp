@@ -1,5 +1,7 @@
 #include "DeviceSpec.h"
 
+#include "Models.h"
+
 #include <cctype>
 #include <charconv>
 #include <cstdint>
@@ -93,6 +95,13 @@ bool SetStoreKey(std::string_view key, std::string_view value, DeviceSpec& spec,
         spec.storeSettings.push_back([s = static_cast<uint8_t>(*n)](Device& d) { d.status = s; });
         return true;
     }
+    if (key == "model") {
+        if (!ApplyModel(value, spec)) {
+            error = "model: unknown model \"" + std::string(value) + "\"";
+            return false;
+        }
+        return true;
+    }
     if (key == "tag") {
         std::string tag;
         for (char c : value) {
@@ -169,6 +178,9 @@ std::string DeviceSpecKeys() {
     numbers(kLongKeys);
     line("status", "field-device status byte of every answer (0 to 255)");
     line("tag", "tag, up to 8 characters of packed ASCII");
+    line("model", "a named model (give it first: it sets the type and revisions):");
+    for (const auto& [name, what] : ModelNames())
+        line("  " + name, what);
     return out;
 }
 

@@ -1,6 +1,8 @@
 // Device descriptions of the command line: "key=value,key=value,...", e.g.
 // "poll=1,type=0xE19A,id=0x000123,urev=7,drev=2,srev=3,hrev=1,tag=PT-101".
-// Numbers are decimal or hexadecimal with 0x.
+// Numbers are decimal or hexadecimal with 0x. "model=NAME" (Models.h) sets
+// a named model's identity and values; keys after it change them:
+// "poll=2,model=E330-flow,id=0x000456".
 #pragma once
 
 #include "Device.h"

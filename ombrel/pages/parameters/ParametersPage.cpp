@@ -1,19 +1,82 @@
+// The Parameters page: its controls, the read by device group, and the lock,
+// clear and unlock around it.
 #include "ParametersPage.h"
 
+#include "DeviceAction.h"
 #include "Ombrel_PRG.h"
+#include "PackedAscii.h"
 #include "TextCodec.h"
 
+#include "platform/Clock.h"
+
+#include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSpinBox>
 #include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+
+using ombrel::kTypeE30E;
+using ombrel::kTypeE330;
+using ombrel::kTypeF95F;
+using ombrel::kTypeF962;
+
+// The height of the transducer-information group with and without the
+// sensor group of the temperature transmitters.
+constexpr int kSensorInfoTallHeight = 372;
+constexpr int kSensorInfoShortHeight = 132;
+// Unit code 32, which the one-command-set device's SV shows.
+constexpr uint8_t kUnitDegreesCelsius = 32;
+
+QString General(float value) {
+    return QString::fromStdString(TTMainForm::FormatFloatValue(false, 6, 6, value));
+}
+
+QString Fixed(int decimals, float value) {
+    return QString::fromStdString(TTMainForm::FormatFloatValue(true, 15, decimals, value));
+}
+
+// Sends a read as the action's next step; true when the device answered it,
+// so the buffer the read names holds the device's values. (A command the
+// device does not implement passes the page's check after its box, but
+// fills nothing.) always: sent whatever the result so far.
+bool Read(TDeviceAction& action, const std::function<int32_t(CHARTDevice&)>& send,
+          bool always = false) {
+    int32_t answered = 0;
+    auto sendAndKeep = [&](CHARTDevice& d) { return answered = send(d); };
+    const bool ok = always ? action.Always(sendAndKeep) : action.Command(sendAndKeep);
+    return ok && answered != 0;
+}
+
+// A control of another page shown or hidden by its name.
+ombrel::ControlPlan Visibility(const char* name, bool visible) {
+    ombrel::ControlPlan plan;
+    plan[name].visible = visible;
+    return plan;
+}
+
+} // namespace
+
+// ------------------------------------------------------------ controls
 
 TParametersPage::TParametersPage(TTMainForm& form, QWidget* sheet)
     : TDevicePage(form, sheet, "TParametersPage") {
     Build();
+    connect(TsbDeviceParametersReadParametres, &QPushButton::clicked, this,
+            &TParametersPage::TsbDeviceParametersReadParametresClick);
+    connect(TcmbxVarSlot0, &QComboBox::activated, this, &TParametersPage::TcmbxVarSlot0Change);
+    OnSheetShow([this] { TtbshtDeviceParametersShow(); });
 }
 
 void TParametersPage::Build() {
@@ -24,53 +87,180 @@ void TParametersPage::Build() {
     page->addLayout(right, 1);
     auto combo = [](const char* name) { return Named(new QComboBox, name); };
     auto edit = [](const char* name) { return Named(new QLineEdit, name); };
+    auto label = [](const char* name, const char* text = "") {
+        return Named(new QLabel(QString::fromUtf8(text)), name);
+    };
+    auto withUnit = [](QWidget* field, QLabel* unit) {
+        auto* row = new QHBoxLayout;
+        row->addWidget(field, 1);
+        row->addWidget(unit);
+        return row;
+    };
+    // A number with its unit label after it.
+    auto unitRow = [&](QFormLayout* rows, const char* caption, QLineEdit** field,
+                       const char* fieldName, QLabel** unit, const char* unitName) {
+        *field = edit(fieldName);
+        *unit = label(unitName);
+        rows->addRow(QString::fromUtf8(caption), withUnit(*field, *unit));
+    };
 
-    auto* main = new QGroupBox;
+    // Range, damping, transfer function, units, write protection.
+    auto* main = new QGroupBox(" Основные параметры ");
     auto* mainRows = new QFormLayout(main);
+    TlblProfile = label("TlblProfile", "Профиль:");
+    TcmbxProfile = combo("TcmbxProfile");
+    TedaPV_lower = edit("TedaPV_lower");
+    TlblPV_lower_EngCode = label("TlblPV_lower_EngCode");
+    TedaPV_upper = edit("TedaPV_upper");
+    TlblPV_upper_EngCode = label("TlblPV_upper_EngCode");
+    TedaPV_damping_value = edit("TedaPV_damping_value");
     TcmbxPV_transfer_func = combo("TcmbxPV_transfer_func");
     TcmbxVarSlot0 = combo("TcmbxVarSlot0");
     TcmbxVarSlot1 = combo("TcmbxVarSlot1");
     TcmbxVarSlot2 = combo("TcmbxVarSlot2");
     TcmbxVarSlot3 = combo("TcmbxVarSlot3");
-    TlblProfile = Named(new QLabel("Профиль:"), "TlblProfile");
-    TcmbxProfile = combo("TcmbxProfile");
+    TchbxWriteProtection = Named(new QCheckBox("Защита от записи"), "TchbxWriteProtection");
+    TedaWriteProtection = edit("TedaWriteProtection");
+    TedaWriteProtection->setReadOnly(true);
     mainRows->addRow(TlblProfile, TcmbxProfile);
-    mainRows->addRow(TcmbxPV_transfer_func);
-    mainRows->addRow(TcmbxVarSlot0);
-    mainRows->addRow(TcmbxVarSlot1);
-    mainRows->addRow(TcmbxVarSlot2);
-    mainRows->addRow(TcmbxVarSlot3);
+    mainRows->addRow("Нижний предел измерений:", withUnit(TedaPV_lower, TlblPV_lower_EngCode));
+    mainRows->addRow("Верхний предел измерений:", withUnit(TedaPV_upper, TlblPV_upper_EngCode));
+    mainRows->addRow("Время демпфирования, с:", TedaPV_damping_value);
+    mainRows->addRow("Функция преобразования:", TcmbxPV_transfer_func);
+    mainRows->addRow("Единицы PV:", TcmbxVarSlot0);
+    mainRows->addRow("Единицы SV:", TcmbxVarSlot1);
+    mainRows->addRow("Единицы TV:", TcmbxVarSlot2);
+    mainRows->addRow("Единицы QV:", TcmbxVarSlot3);
+    mainRows->addRow(TchbxWriteProtection, TedaWriteProtection);
     left->addWidget(main);
 
-    TgrbxDescriptionSensor = Named(new QGroupBox, "TgrbxDescriptionSensor");
-    auto* sensorRows = new QFormLayout(TgrbxDescriptionSensor);
+    // Transducer information, and inside it the temperature sensor.
+    TgrbxSensorInfo = Named(new QGroupBox(" Информация о сенсоре "), "TgrbxSensorInfo");
+    auto* infoRows = new QFormLayout(TgrbxSensorInfo);
+    TedaSensorInfoSerialNumbr = edit("TedaSensorInfoSerialNumbr");
+    infoRows->addRow("Серийный номер сенсора", TedaSensorInfoSerialNumbr);
+    unitRow(infoRows, "Нижняя граница сенсора", &TedaSensorInfoLowerLimit,
+            "TedaSensorInfoLowerLimit", &TlblSensorInfoLowerLimitUnit,
+            "TlblSensorInfoLowerLimitUnit");
+    unitRow(infoRows, "Верхняя граница сенсора", &TedaSensorInfoUpperLimit,
+            "TedaSensorInfoUpperLimit", &TlblSensorInfoUpperLimitUnit,
+            "TlblSensorInfoUpperLimitUnit");
+    unitRow(infoRows, "Минимальный диапазон", &TedaSensorInfoMinSpan, "TedaSensorInfoMinSpan",
+            &TlblSensorInfoMinSpanUnit, "TlblSensorInfoMinSpanUnit");
+    TgrbxDeviceSensorParametres =
+        Named(new QGroupBox(" Параметры сенсора "), "TgrbxDeviceSensorParametres");
+    auto* sensorRows = new QFormLayout(TgrbxDeviceSensorParametres);
     TcmbxDeviceType = combo("TcmbxDeviceType");
     TcmbxSchemeConnectType = combo("TcmbxSchemeConnectType");
-    TcmbxHCXType = combo("TcmbxHCXType");
-    TcmbxSensorType = combo("TcmbxSensorType");
+    TedaWireImpedance = edit("TedaWireImpedance");
+    TlblRc0Impedance = label("TlblRc0Impedance", "Cопротивление Rc0");
+    TedaRc0Impedance = edit("TedaRc0Impedance");
+    TlblRc0ImpedanceOm = label("TlblRc0ImpedanceOm", "Ом");
     sensorRows->addRow("Тип датчика", TcmbxDeviceType);
-    sensorRows->addRow(TcmbxSchemeConnectType);
-    sensorRows->addRow(TcmbxHCXType);
-    sensorRows->addRow(TcmbxSensorType);
-    left->addWidget(TgrbxDescriptionSensor);
+    sensorRows->addRow("Схема подключения", TcmbxSchemeConnectType);
+    sensorRows->addRow("Сопротивление линии ", TedaWireImpedance);
+    sensorRows->addRow(TlblRc0Impedance, withUnit(TedaRc0Impedance, TlblRc0ImpedanceOm));
+    TgrbxSensorDescription = Named(new QGroupBox(" Описание сенсора "), "TgrbxSensorDescription");
+    auto* descriptionRows = new QFormLayout(TgrbxSensorDescription);
+    TcmbxSensorType = combo("TcmbxSensorType");
+    TcmbxHCXType = combo("TcmbxHCXType");
+    TedaR0Impedance = edit("TedaR0Impedance");
+    descriptionRows->addRow("Тип сенсора", TcmbxSensorType);
+    descriptionRows->addRow("НСХ", TcmbxHCXType);
+    descriptionRows->addRow("Сопротивление в 0 [R0] ", TedaR0Impedance);
+    sensorRows->addRow(TgrbxSensorDescription);
+    infoRows->addRow(TgrbxDeviceSensorParametres);
+    left->addWidget(TgrbxSensorInfo);
+
+    TgrbxDeviceParamtersEvent = Named(new QGroupBox(" Действия "), "TgrbxDeviceParamtersEvent");
+    auto* actions = new QHBoxLayout(TgrbxDeviceParamtersEvent);
+    TsbDeviceParametersReadParametres =
+        Named(new QPushButton("Чтение параметров"), "TsbDeviceParametersReadParametres");
+    TsbDeviceParametersWriteParametres =
+        Named(new QPushButton("Запись параметров"), "TsbDeviceParametersWriteParametres");
+    actions->addWidget(TsbDeviceParametersReadParametres);
+    actions->addWidget(TsbDeviceParametersWriteParametres);
+    left->addWidget(TgrbxDeviceParamtersEvent);
+    TgrbxSetPrimaryVariableZero =
+        Named(new QGroupBox(" Установка нуля "), "TgrbxSetPrimaryVariableZero");
+    auto* zero = new QHBoxLayout(TgrbxSetPrimaryVariableZero);
+    TsbSetPrimaryVariableZero =
+        Named(new QPushButton("Установить ноль"), "TsbSetPrimaryVariableZero");
+    zero->addWidget(TsbSetPrimaryVariableZero);
+    left->addWidget(TgrbxSetPrimaryVariableZero);
     left->addStretch(1);
 
-    TgrbxPolarityCameras = Named(new QGroupBox, "TgrbxPolarityCameras");
-    right->addWidget(TgrbxPolarityCameras);
-    TgrbxPeakDetector = Named(new QGroupBox, "TgrbxPeakDetector");
+    // Flow and level.
+    TgrbxConsumptionLevel = Named(new QGroupBox(" Расход / уровень "), "TgrbxConsumptionLevel");
+    auto* flowLevel = new QVBoxLayout(TgrbxConsumptionLevel);
+    auto* pressures = new QFormLayout;
+    unitRow(pressures, "Phi:", &TeditMaxPhi, "TeditMaxPhi", &TlblMaxPhiCode, "TlblMaxPhiCode");
+    unitRow(pressures, "Plo:", &TeditMinPlo, "TeditMinPlo", &TlblMinPloCode, "TlblMinPloCode");
+    flowLevel->addLayout(pressures);
+    TgrbxParametersConsumption = Named(new QGroupBox(" Расход "), "TgrbxParametersConsumption");
+    auto* flowRows = new QFormLayout(TgrbxParametersConsumption);
+    unitRow(flowRows, "FLoH:", &TeditMaxFLoH, "TeditMaxFLoH", &TlblMaxFLoHCode, "TlblMaxFLoHCode");
+    TSpinCutoff = Named(new QSpinBox, "TSpinCutoff");
+    TSpinCutoff->setRange(0, 100);
+    TEditHysteresisConsumption = edit("TEditHysteresisConsumption");
+    flowRows->addRow("Отсечка, %:", TSpinCutoff);
+    flowRows->addRow("Гистерезис, %:", TEditHysteresisConsumption);
+    flowLevel->addWidget(TgrbxParametersConsumption);
+    TgrbxParametersLevel = Named(new QGroupBox(" Уровень "), "TgrbxParametersLevel");
+    auto* levelRows = new QFormLayout(TgrbxParametersLevel);
+    unitRow(levelRows, "LEvH:", &TeditMaxLEvH, "TeditMaxLEvH", &TlblMinLEvHCode, "TlblMinLEvHCode");
+    unitRow(levelRows, "LEvL:", &TeditMinLEvL, "TeditMinLEvL", &TlblMinLEvLCode, "TlblMinLEvLCode");
+    flowLevel->addWidget(TgrbxParametersLevel);
+    right->addWidget(TgrbxConsumptionLevel);
+
+    // Peak detector, polarity, sensor description.
+    TgrbxPeakDetector = Named(new QGroupBox(" Пиковый детектор "), "TgrbxPeakDetector");
     auto* peakRows = new QFormLayout(TgrbxPeakDetector);
-    TedaPressureSensorDown = edit("TedaPressureSensorDown");
-    TedaPressureSensorUp = edit("TedaPressureSensorUp");
-    TedaPressureConversionDown = edit("TedaPressureConversionDown");
-    TedaPressureConversionUp = edit("TedaPressureConversionUp");
-    TedaTempSensorDown = edit("TedaTempSensorDown");
-    TedaTempSensorUp = edit("TedaTempSensorUp");
-    TedaTempDeviceUp = edit("TedaTempDeviceUp");
-    for (QLineEdit* e :
-         {TedaPressureSensorDown, TedaPressureSensorUp, TedaPressureConversionDown,
-          TedaPressureConversionUp, TedaTempSensorDown, TedaTempSensorUp, TedaTempDeviceUp})
-        peakRows->addRow(e);
+    struct EditRow {
+        QLineEdit** edit;
+        const char* name;
+        const char* caption;
+    };
+    const EditRow peaks[] = {
+        {&TedaPressureSensorDown, "TedaPressureSensorDown", "Давление сенсора, мин.:"},
+        {&TedaPressureSensorUp, "TedaPressureSensorUp", "Давление сенсора, макс.:"},
+        {&TedaPressureConversionDown, "TedaPressureConversionDown", "Давление диапазона, мин.:"},
+        {&TedaPressureConversionUp, "TedaPressureConversionUp", "Давление диапазона, макс.:"},
+        {&TedaTempSensorDown, "TedaTempSensorDown", "Температура сенсора, мин.:"},
+        {&TedaTempSensorUp, "TedaTempSensorUp", "Температура сенсора, макс.:"},
+        {&TedaTempDeviceUp, "TedaTempDeviceUp", "Температура прибора, макс.:"},
+    };
+    for (const EditRow& row : peaks) {
+        *row.edit = edit(row.name);
+        peakRows->addRow(QString::fromUtf8(row.caption), *row.edit);
+    }
+    TsbResetConversionRangePeaks =
+        Named(new QPushButton("Сбросить"), "TsbResetConversionRangePeaks");
+    peakRows->addRow(TsbResetConversionRangePeaks);
     right->addWidget(TgrbxPeakDetector);
+
+    TgrbxPolarityCameras = Named(new QGroupBox(" Полярность камер "), "TgrbxPolarityCameras");
+    auto* polarity = new QHBoxLayout(TgrbxPolarityCameras);
+    TcmbxPolarityCameras = combo("TcmbxPolarityCameras");
+    polarity->addWidget(TcmbxPolarityCameras);
+    right->addWidget(TgrbxPolarityCameras);
+
+    TgrbxDescriptionSensor = Named(new QGroupBox(" Описание сенсора "), "TgrbxDescriptionSensor");
+    auto* descriptionSensorRows = new QFormLayout(TgrbxDescriptionSensor);
+    TcmbxCodeSensor = combo("TcmbxCodeSensor");
+    TcmbxCodeSensorCodes = combo("TcmbxCodeSensorCodes");
+    MemoMaterialsAssemblySensor = Named(new QPlainTextEdit, "MemoMaterialsAssemblySensor");
+    MemoMaterialsAssemblySensor->setReadOnly(true);
+    TedaSensorMinTemp = edit("TedaSensorMinTemp");
+    TedaSensorMaxTemp = edit("TedaSensorMaxTemp");
+    TedaSensorClass = edit("TedaSensorClass");
+    descriptionSensorRows->addRow("Принцип измерения:", TcmbxCodeSensor);
+    descriptionSensorRows->addRow("Тип сенсора:", TcmbxCodeSensorCodes);
+    descriptionSensorRows->addRow("Материалы:", MemoMaterialsAssemblySensor);
+    descriptionSensorRows->addRow("Температура, мин.:", TedaSensorMinTemp);
+    descriptionSensorRows->addRow("Температура, макс.:", TedaSensorMaxTemp);
+    descriptionSensorRows->addRow("Класс точности:", TedaSensorClass);
+    right->addWidget(TgrbxDescriptionSensor);
     right->addStretch(1);
 }
 
@@ -103,6 +293,7 @@ void TParametersPage::FormCreate() {
         edit->setEnabled(false);
     TgrbxPolarityCameras->hide();
     TgrbxDescriptionSensor->hide();
+    TgrbxConsumptionLevel->hide();
 }
 
 // Types with a unit list of their own are filled by the model's list; every
@@ -117,4 +308,531 @@ void TParametersPage::FillUnitCombos(int) {
         combo->addItems(units);
         combo->setCurrentIndex(-1);
     }
+}
+
+// The unit handlers of the page's variables follow with the unit changes.
+void TParametersPage::TcmbxVarSlot0Change() {}
+void TParametersPage::FillVariableUnitLists(uint8_t, uint8_t, uint8_t, uint8_t) {}
+void TParametersPage::UpdateSensorControls() {}
+
+// ------------------------------------------------- lock, clear, unlock
+
+QList<QWidget*> TParametersPage::LockableControls() const {
+    return {TcmbxProfile,          TedaPV_lower,    TedaPV_upper,         TedaPV_damping_value,
+            TcmbxPV_transfer_func, TcmbxVarSlot0,   TcmbxVarSlot1,        TcmbxVarSlot2,
+            TcmbxVarSlot3,         TcmbxDeviceType, TchbxWriteProtection, TedaWriteProtection};
+}
+
+void TParametersPage::EnableParameterButtons(bool on) {
+    for (QPushButton* button : {TsbDeviceParametersReadParametres,
+                                TsbDeviceParametersWriteParametres, TsbSetPrimaryVariableZero})
+        button->setEnabled(on);
+    QCoreApplication::processEvents();
+}
+
+void TParametersPage::DisableSensorControls() {
+    const QList<QWidget*> inputs = {TedaSensorInfoSerialNumbr,
+                                    TedaSensorInfoLowerLimit,
+                                    TedaSensorInfoUpperLimit,
+                                    TedaSensorInfoMinSpan,
+                                    TcmbxSchemeConnectType,
+                                    TedaWireImpedance,
+                                    TedaRc0Impedance,
+                                    TcmbxSensorType,
+                                    TcmbxHCXType,
+                                    TedaR0Impedance};
+    for (QWidget* input : inputs) {
+        input->setEnabled(false);
+        SetControlColor(input, clBtnFace);
+    }
+    TgrbxSetPrimaryVariableZero->setEnabled(false);
+}
+
+void TParametersPage::LockParametersPage() {
+    for (QWidget* control : LockableControls())
+        control->setEnabled(false);
+    EnableParameterButtons(false);
+    for (QWidget* control :
+         {static_cast<QWidget*>(TedaPV_lower), static_cast<QWidget*>(TedaPV_upper),
+          static_cast<QWidget*>(TedaPV_damping_value), static_cast<QWidget*>(TcmbxPV_transfer_func),
+          static_cast<QWidget*>(TcmbxVarSlot0), static_cast<QWidget*>(TcmbxVarSlot1),
+          static_cast<QWidget*>(TcmbxVarSlot2), static_cast<QWidget*>(TcmbxVarSlot3),
+          static_cast<QWidget*>(TcmbxDeviceType)})
+        SetControlColor(control, clBtnFace);
+    TcmbxVarSlot0Change();
+    SetControlColor(TcmbxProfile, clBtnFace);
+    DisableSensorControls();
+    const uint8_t slot = Form.SelectedSlot();
+    if (slot < TTMainForm::kSlotCount) {
+        const uint32_t type = Form.DeviceTypeOf(slot);
+        const bool temperature = ombrel::IsTemperatureDeviceType(type);
+        TgrbxDeviceSensorParametres->setVisible(temperature);
+        TgrbxSensorInfo->setMinimumHeight(temperature ? kSensorInfoTallHeight
+                                                      : kSensorInfoShortHeight);
+        const bool variants13 = Form.IsRevisionVariant1() || Form.IsRevisionVariant3();
+        if (!temperature && ombrel::IsPressureListType(type, Variants()) && variants13) {
+            TsbResetConversionRangePeaks->setEnabled(false);
+            TcmbxPolarityCameras->setEnabled(false);
+        }
+    }
+    QCoreApplication::processEvents();
+}
+
+void TParametersPage::ClearParametersPage() {
+    for (QComboBox* combo :
+         {TcmbxPV_transfer_func, TcmbxVarSlot0, TcmbxVarSlot1, TcmbxVarSlot2, TcmbxVarSlot3,
+          TcmbxDeviceType, TcmbxSchemeConnectType, TcmbxSensorType, TcmbxHCXType})
+        combo->setCurrentIndex(-1);
+    for (QLineEdit* edit :
+         {TedaPV_lower, TedaPV_upper, TedaPV_damping_value, TedaSensorInfoSerialNumbr,
+          TedaSensorInfoLowerLimit, TedaSensorInfoUpperLimit, TedaSensorInfoMinSpan,
+          TedaWireImpedance, TedaRc0Impedance, TedaR0Impedance, TedaWriteProtection})
+        edit->clear();
+    for (QLabel* label : {TlblPV_lower_EngCode, TlblPV_upper_EngCode, TlblSensorInfoLowerLimitUnit,
+                          TlblSensorInfoUpperLimitUnit, TlblSensorInfoMinSpanUnit})
+        label->clear();
+    TchbxWriteProtection->setChecked(false);
+
+    // The fields of the flow and level settings, the peak detector and the
+    // sensor description too: a read that does not reach their commands must
+    // not show the values of the device read before.
+    for (QLineEdit* edit :
+         {TeditMaxPhi, TeditMinPlo, TeditMaxFLoH, TeditMaxLEvH, TeditMinLEvL,
+          TEditHysteresisConsumption, TedaPressureSensorDown, TedaPressureSensorUp,
+          TedaPressureConversionDown, TedaPressureConversionUp, TedaTempSensorDown,
+          TedaTempSensorUp, TedaTempDeviceUp, TedaSensorMinTemp, TedaSensorMaxTemp,
+          TedaSensorClass})
+        edit->clear();
+    TSpinCutoff->clear();
+    for (QComboBox* combo : {TcmbxPolarityCameras, TcmbxCodeSensor, TcmbxCodeSensorCodes})
+        combo->setCurrentIndex(-1);
+    MemoMaterialsAssemblySensor->clear();
+}
+
+void TParametersPage::UnlockParametersPage() {
+    const QList<QWidget*> lockable = LockableControls();
+    for (std::size_t i = 0; i < ParametersUnlockMask.size(); ++i)
+        if (ParametersUnlockMask[i])
+            lockable[static_cast<int>(i)]->setEnabled(true);
+    if (ParametersUnlockMask[ombrel::kUnlockSv])
+        SetControlColor(TcmbxVarSlot1, clWindow);
+    if (ParametersUnlockMask[ombrel::kUnlockTv])
+        SetControlColor(TcmbxVarSlot2, clWindow);
+    EnableParameterButtons(true);
+    for (QWidget* control :
+         {static_cast<QWidget*>(TedaPV_lower), static_cast<QWidget*>(TedaPV_upper),
+          static_cast<QWidget*>(TedaPV_damping_value), static_cast<QWidget*>(TcmbxProfile)})
+        SetControlColor(control, clWindow);
+
+    const uint8_t slot = Form.SelectedSlot();
+    if (slot < TTMainForm::kSlotCount) {
+        const uint32_t type = Form.DeviceTypeOf(slot);
+        auto enable = [](QWidget* control, bool on) {
+            control->setEnabled(on);
+            SetControlColor(control, on ? clWindow : clBtnFace);
+        };
+        if (ombrel::IsSensorTableBDeviceType(type))
+            enable(TcmbxVarSlot0, false);
+        else
+            SetControlColor(TcmbxVarSlot0, clWindow);
+
+        if (ombrel::IsTemperatureDeviceType(type)) {
+            enable(TcmbxDeviceType, true);
+            if (type == ombrel::kTypeE199 || type == ombrel::kTypeE319)
+                enable(TcmbxPV_transfer_func, true);
+            else if (type == ombrel::kTypeE30D || ombrel::IsSensorTableBDeviceType(type))
+                enable(TcmbxPV_transfer_func, false);
+            TgrbxSetPrimaryVariableZero->hide();
+        } else if (ombrel::IsPressureListType(type, Variants())) {
+            for (QLineEdit* edit : {TedaSensorInfoSerialNumbr, TedaSensorInfoLowerLimit,
+                                    TedaSensorInfoUpperLimit, TedaSensorInfoMinSpan}) {
+                edit->setEnabled(true);
+                edit->setReadOnly(true);
+            }
+            if (type != kTypeE330) {
+                enable(TcmbxPV_transfer_func, true);
+                TgrbxSetPrimaryVariableZero->show();
+                TgrbxSetPrimaryVariableZero->setEnabled(true);
+            } else {
+                enable(TcmbxPV_transfer_func, false);
+                for (QWidget* control :
+                     {static_cast<QWidget*>(TcmbxVarSlot0), static_cast<QWidget*>(TcmbxVarSlot1),
+                      static_cast<QWidget*>(TcmbxVarSlot2), static_cast<QWidget*>(TcmbxVarSlot3),
+                      static_cast<QWidget*>(TcmbxProfile)})
+                    enable(control, true);
+            }
+            if (Variants().v13()) {
+                TsbResetConversionRangePeaks->setEnabled(true);
+                TcmbxPolarityCameras->setEnabled(true);
+            }
+        } else {
+            TcmbxPV_transfer_func->setEnabled(type != kTypeF962);
+            SetControlColor(TcmbxPV_transfer_func, clWindow);
+            TgrbxSetPrimaryVariableZero->show();
+            TgrbxSetPrimaryVariableZero->setEnabled(true);
+        }
+    }
+    QCoreApplication::processEvents();
+}
+
+// ------------------------------------------------------------------ read
+
+void TParametersPage::TtbshtDeviceParametersShow() {
+    if (Form.AutoReadDeviceParametres())
+        TsbDeviceParametersReadParametresClick();
+}
+
+void TParametersPage::TsbDeviceParametersReadParametresClick() {
+    UseDecimalPoint();
+    ParametersReadDone = false;
+    struct Done {
+        bool& done;
+        ~Done() { done = true; }
+    } readDone{ParametersReadDone};
+
+    // A port that does not open is reported: nothing is sent then.
+    TDeviceAction action(Form, DeviceActionOptions()
+                                   .Status("Чтение параметров")
+                                   .Steps(4)
+                                   .ProgressAfterConnect()
+                                   .ReportConnectError()
+                                   .MoreStatus(false));
+    if (!action.Begin())
+        return;
+    LockParametersPage();
+    ClearParametersPage();
+    const uint32_t type = action.Device().GetDevID();
+    Form.FillUnitCombos(static_cast<int>(type));
+    if (action.Connected()) {
+        if (ombrel::IsTemperatureDeviceType(type))
+            ReadTemperatureParameters(action);
+        else
+            ReadPressureParameters(action);
+        action.Finish();
+        TcmbxVarSlot0Change();
+    } else {
+        action.Finish();
+    }
+    UnlockParametersPage();
+}
+
+ombrel::RevisionVariants TParametersPage::Variants() {
+    return {Form.IsRevisionVariant1(), Form.IsRevisionVariant2(), Form.IsRevisionVariant3()};
+}
+
+void TParametersPage::ShowDeviceInformation(const CHARTDevice& device) {
+    const S_DeviceInformation& info = device.FDeviceInformation;
+    TedaPV_lower->setText(General(info.lowerRangeValue));
+    TedaPV_upper->setText(General(info.upperRangeValue));
+    TedaPV_damping_value->setText(Fixed(2, info.dampingValue));
+    Form.SelectComboItemByText(TcmbxPV_transfer_func, FromCp1251(device.TransferFunctionCodeToText(
+                                                          info.transferFunctionCode)));
+    TedaWriteProtection->setText(
+        QString::fromStdString(ombrel::WriteProtectionText(info.writeProtectCode)));
+}
+
+void TParametersPage::ShowTransducerInformation(const CHARTDevice& device) {
+    const S_TransducerInformation& info = device.FTransducerInformation;
+    TedaSensorInfoSerialNumbr->setText(QString::number(ombrel::TransducerSerialNumber(info)));
+    TedaSensorInfoLowerLimit->setText(General(info.lowerLimit));
+    TedaSensorInfoUpperLimit->setText(General(info.upperLimit));
+    TedaSensorInfoMinSpan->setText(General(info.minimumSpan));
+    const QString unit = FromCp1251(device.UnitCodeToText(info.limitsUnitsCode));
+    for (QLabel* label :
+         {TlblSensorInfoLowerLimitUnit, TlblSensorInfoUpperLimitUnit, TlblSensorInfoMinSpanUnit}) {
+        label->setText(unit);
+        label->setToolTip(unit);
+    }
+}
+
+void TParametersPage::ReadProfileBlock(TDeviceAction& action, uint8_t& pv, uint8_t& sv, uint8_t& tv,
+                                       uint8_t& qv) {
+    CHARTDevice& device = action.Device();
+    if (!Read(action, [&](CHARTDevice& d) {
+            return d.C50_ReadDynamicVariableAssignments(&pv, &sv, &tv, &qv);
+        }))
+        return;
+    FillVariableUnitLists(pv, sv, tv, qv);
+    if (pv != 0) {
+        TgrbxSetPrimaryVariableZero->hide();
+        Form.ApplyControlPlan(Visibility("TgrbxTransducerTrimProcedure", false));
+        TgrbxConsumptionLevel->show();
+        if (pv == 1 || pv == 2) {
+            const bool level = pv == 2;
+            TgrbxParametersLevel->setVisible(level);
+            TgrbxParametersConsumption->setVisible(!level);
+            SetControlColor(TeditMinPlo, level ? clWindow : clBtnFace);
+            TeditMinPlo->setEnabled(level);
+        }
+        float phi = 0, plo = 0, floh = 0, levh = 0, levl = 0;
+        if (Read(action, [&](CHARTDevice& d) {
+                return d.C168_ReadBasicParametersFlowLevel(&phi, &plo, &floh, &levh, &levl);
+            })) {
+            TeditMaxPhi->setText(Fixed(3, phi));
+            if (pv == 1)
+                TeditMinPlo->setText("0");
+            else if (pv == 2)
+                TeditMinPlo->setText(Fixed(3, plo));
+            TeditMinLEvL->setText(Fixed(3, levl));
+            TeditMaxLEvH->setText(Fixed(3, levh));
+            TeditMaxFLoH->setText(Fixed(3, floh));
+        }
+        float cutoff = 0, hysteresis = 0;
+        if (pv == 1 && Read(
+                           action,
+                           [&](CHARTDevice& d) {
+                               return d.C170_ReadFlowCutoffHysteresis(&cutoff, &hysteresis);
+                           },
+                           true)) {
+            TSpinCutoff->setValue(std::isfinite(cutoff) ? static_cast<int>(std::trunc(cutoff)) : 0);
+            TEditHysteresisConsumption->setText(Fixed(1, hysteresis));
+        }
+    } else {
+        TgrbxSetPrimaryVariableZero->show();
+        TgrbxSetPrimaryVariableZero->setEnabled(true);
+        Form.ApplyControlPlan(Visibility("TgrbxTransducerTrimProcedure", true));
+        TgrbxConsumptionLevel->hide();
+    }
+    Form.SelectComboItemByText(TcmbxProfile, FromCp1251(device.ProfileCodeToText(pv)));
+    Form.FillIndicationModes(pv);
+}
+
+void TParametersPage::ReadUnitsByCommand3(TDeviceAction& action) {
+    CHARTDevice& device = action.Device();
+    uint32_t length = 0;
+    if (!Read(action, [&](CHARTDevice& d) { return d.ReadDynamicVariablesAndLoopCurrent(length); }))
+        return;
+    const S_DynamicVariables& dv = device.FDynamicVariables;
+    auto unitText = [&](uint8_t code) { return FromCp1251(device.UnitCodeToText(code)); };
+    for (QComboBox* combo : {TcmbxVarSlot1, TcmbxVarSlot2, TcmbxVarSlot3}) {
+        combo->setEnabled(false);
+        SetControlColor(combo, clBtnFace);
+    }
+    ParametersUnlockMask[ombrel::kUnlockSv] = false;
+    ParametersUnlockMask[ombrel::kUnlockTv] = false;
+    SetControlColor(TcmbxVarSlot0, clWindow);
+    Form.SelectComboItemByText(TcmbxVarSlot0, unitText(dv.primaryUnitsCode));
+    const int reported = ombrel::DynamicVariablesReported(length);
+    if (reported >= 2) {
+        Form.SelectComboItemByText(TcmbxVarSlot1, unitText(dv.secondaryUnitsCode));
+        TcmbxVarSlot1->setEnabled(true);
+        ParametersUnlockMask[ombrel::kUnlockSv] = true;
+    }
+    if (reported >= 3) {
+        Form.SelectComboItemByText(TcmbxVarSlot2, unitText(dv.tertiaryUnitsCode));
+        TcmbxVarSlot2->setEnabled(true);
+        ParametersUnlockMask[ombrel::kUnlockTv] = true;
+    }
+    if (reported >= 4) {
+        Form.LastQvUnitCode() = dv.quaternaryUnitsCode;
+        Form.SelectComboItemByText(TcmbxVarSlot3, unitText(dv.quaternaryUnitsCode));
+        TcmbxVarSlot3->setEnabled(true);
+        SetControlColor(TcmbxVarSlot3, clWindow);
+    }
+    Form.LastPvUnitCode() = dv.primaryUnitsCode;
+}
+
+void TParametersPage::ReadSensorDescription(TDeviceAction& action) {
+    CHARTDevice& device = action.Device();
+    if (Read(
+            action, [](CHARTDevice& d) { return d.ReadOverrangeValues(); }, true)) {
+        const S_OverrangeValues& peaks = device.FOverrangeValues;
+        TedaPressureSensorDown->setText(Fixed(3, peaks.pressureSensorDown));
+        TedaPressureSensorUp->setText(Fixed(3, peaks.pressureSensorUp));
+        TedaPressureConversionDown->setText(Fixed(3, peaks.pressureConversionDown));
+        TedaPressureConversionUp->setText(Fixed(3, peaks.pressureConversionUp));
+        TedaTempSensorDown->setText(Fixed(1, peaks.tempSensorDown));
+        TedaTempSensorUp->setText(Fixed(1, peaks.tempSensorUp));
+        TedaTempDeviceUp->setText(Fixed(1, peaks.tempDeviceUp));
+    }
+    uint8_t polarity = 0;
+    if (Read(
+            action,
+            [&](CHARTDevice& d) { return d.ReadDifferentialPressureSensorPolarity(&polarity); },
+            true)) {
+        device.FSensorPolarity = polarity;
+        Form.SelectComboItemByText(TcmbxPolarityCameras,
+                                   FromCp1251(device.SensorPolarityCodeToText(polarity)));
+    }
+    if (Read(
+            action, [](CHARTDevice& d) { return d.ReadSensorInformation(); }, true)) {
+        const S_SensorInformation& info = device.FSensorInformation;
+        Form.SelectComboItemByText(
+            TcmbxCodeSensor, FromCp1251(device.SensorPrincipleCodeToText(info.sensingPrinciple)));
+        const uint16_t kind = info.sensorKind;
+        Form.SelectComboItemByText(
+            TcmbxCodeSensorCodes,
+            FromCp1251(device.PressureSensorKindCodeToText(static_cast<uint8_t>(kind & 0xFF))));
+        TedaSensorMinTemp->setText(Fixed(3, info.minTemperature));
+        TedaSensorMaxTemp->setText(Fixed(3, info.maxTemperature));
+        MemoMaterialsAssemblySensor->setPlainText(
+            FromCp1251(ombrel::FieldTextOf(info.materials, sizeof info.materials)));
+        TedaSensorClass->setText(
+            FromCp1251(ombrel::FieldTextOf(info.sensorClass, sizeof info.sensorClass)));
+    }
+}
+
+void TParametersPage::ReadPressureParameters(TDeviceAction& action) {
+    const uint8_t slot = action.Slot();
+    CHARTDevice& device = action.Device();
+    const uint32_t type = device.GetDevID();
+
+    const bool information = Read(action, [](CHARTDevice& d) { return d.ReadDeviceInformation(); });
+    platform::WaitMs(50);
+    // The two-relay device's variables as its profile assigns them.
+    uint8_t pv = 0, sv = 1, tv = 2, qv = 3;
+    if (type == kTypeE330 && action.Ok())
+        ReadProfileBlock(action, pv, sv, tv, qv);
+    if (action.Ok() && information)
+        ShowDeviceInformation(device);
+
+    if (action.Ok() &&
+        Read(action, [](CHARTDevice& d) { return d.ReadPrimaryVariableTransducerInformation(); })) {
+        ShowTransducerInformation(device);
+        if (type == kTypeF962) {
+            Form.SelectComboItemByText(
+                TcmbxVarSlot0,
+                FromCp1251(device.UnitCodeToText(device.FTransducerInformation.limitsUnitsCode)));
+            Form.SelectComboItemByText(TcmbxVarSlot1,
+                                       FromCp1251(device.UnitCodeToText(kUnitDegreesCelsius)));
+        }
+    }
+
+    if (action.Ok()) {
+        switch (ombrel::VariablesCommandFor(type, device.FUniqueIdentifier.universalRev)) {
+        case ombrel::VariablesCommand::DeviceVariables:
+            if (Read(action, [&](CHARTDevice& d) {
+                    return type == kTypeE330 ? d.ReadDeviceVariables(pv, sv, tv, qv)
+                                             : d.ReadDeviceVariables0123();
+                })) {
+                const auto& vars = device.FDeviceVariables.Variables;
+                QComboBox* combos[] = {TcmbxVarSlot0, TcmbxVarSlot1, TcmbxVarSlot2, TcmbxVarSlot3};
+                for (int i = 0; i < 4; ++i)
+                    Form.SelectComboItemByText(
+                        combos[i], FromCp1251(device.UnitCodeToText(vars[i].unitsCode)));
+                Form.LastQvUnitCode() = vars[3].unitsCode;
+                Form.LastPvUnitCode() = vars[0].unitsCode;
+            }
+            break;
+        case ombrel::VariablesCommand::DynamicVariables:
+            ReadUnitsByCommand3(action);
+            break;
+        case ombrel::VariablesCommand::None:
+            break;
+        }
+    }
+
+    if (Variants().v13())
+        ReadSensorDescription(action);
+    if (type != kTypeF962 && action.Ok())
+        Form.CheckMoreStatusAvailable(slot);
+}
+
+void TParametersPage::ReadTemperatureParameters(TDeviceAction& action) {
+    const uint8_t slot = action.Slot();
+    CHARTDevice& device = action.Device();
+    Form.TProgressBarExchange->setMaximum(7);
+
+    if (Read(action, [](CHARTDevice& d) { return d.ReadDeviceInformation(); }))
+        ShowDeviceInformation(device);
+    if (action.Ok() &&
+        Read(action, [](CHARTDevice& d) { return d.ReadPrimaryVariableTransducerInformation(); })) {
+        ShowTransducerInformation(device);
+        ombrel::StoreTransducerInformation(device.FWriteCalibrCoeffLUMQ,
+                                           device.FTransducerInformation);
+    }
+    if (action.Ok() && Read(action, [](CHARTDevice& d) { return d.ReadDeviceVariables0123(); })) {
+        const auto& vars = device.FDeviceVariables.Variables;
+        QComboBox* combos[] = {TcmbxVarSlot0, TcmbxVarSlot1, TcmbxVarSlot2, TcmbxVarSlot3};
+        for (int i = 0; i < 4; ++i) {
+            if (ombrel::DeviceVariablePresent(vars[i])) {
+                Form.SelectComboItemByText(combos[i],
+                                           FromCp1251(device.UnitCodeToText(vars[i].unitsCode)));
+                if (i == 3)
+                    Form.LastQvUnitCode() = vars[3].unitsCode;
+            } else {
+                combos[i]->setCurrentIndex(-1);
+            }
+        }
+        Form.LastPvUnitCode() = vars[0].unitsCode;
+    }
+
+    const uint32_t type = device.GetDevID();
+    if (action.Ok() && ombrel::IsSensorTableBDeviceType(type)) {
+        TcmbxVarSlot0->setEnabled(false);
+        // The sensor and its wiring; a failure here shows nothing and stops
+        // nothing.
+        action.Ignored([](CHARTDevice& d) { return d.ReadSensorParameters1025(); });
+        if (Read(action, [](CHARTDevice& d) { return d.ReadCalibrCoeff_LUMQ(); }))
+            ombrel::StoreCalibrationCoefficients(device.FWriteCalibrCoeffLUMQ,
+                                                 device.FCalibrCoeffLUMQ);
+        if (action.Ok()) {
+            TcmbxSchemeConnectType->clear();
+            for (const CHARTDevice::CTS& row : device.FConnectionSchemesC1025)
+                TcmbxSchemeConnectType->addItem(FromCp1251(row.Text));
+            Form.SelectComboItemByText(TcmbxSchemeConnectType,
+                                       FromCp1251(device.ConnectionSchemeC1025CodeToText(
+                                           device.FSensorParameters1025.connectionScheme)));
+        }
+        float wire = 0;
+        if (action.Ok() &&
+            Read(action, [&](CHARTDevice& d) { return d.C160_ReadTwoWireResistance(&wire); })) {
+            device.FSensorParameters.wireResistance = wire;
+            TedaWireImpedance->setText(General(wire));
+        }
+    } else if (action.Ok()) {
+        if (Read(action, [](CHARTDevice& d) { return d.ReadCalibrCoeffSensorType(); })) {
+            const uint8_t input = device.FSensorType;
+            TcmbxSchemeConnectType->clear();
+            for (const CHARTDevice::CTS& row : device.FConnectionSchemes)
+                TcmbxSchemeConnectType->addItem(FromCp1251(row.Text));
+            if (ExtendedSensorSet && input == 10) {
+                TcmbxSchemeConnectType->removeItem(1);
+                TcmbxSchemeConnectType->setCurrentIndex(0);
+            } else {
+                Form.SelectComboItemByText(TcmbxSchemeConnectType,
+                                           FromCp1251(device.ConnectionSchemeCodeToText(input)));
+            }
+            // The input types as the selected device's sensor set has them,
+            // the level row included from the first read on.
+            device.FillSensorTypes();
+            Form.SelectComboItemByText(TcmbxSensorType,
+                                       FromCp1251(device.SensorTypeCodeToText(input)));
+        }
+        if (action.Ok() && Read(action, [](CHARTDevice& d) { return d.ReadCalibrCoeffBlock5(); }))
+            TedaRc0Impedance->setText(General(ombrel::Rc0OfBlock5(device.FCalibrCoeffBlock5)));
+        if (action.Ok() && Read(action, [](CHARTDevice& d) { return d.ReadSensorParameters(); })) {
+            const S_SensorParameters& sensor = device.FSensorParameters;
+            TedaWireImpedance->setText(General(sensor.wireResistance));
+            Form.SelectComboItemByText(
+                TcmbxHCXType,
+                FromCp1251(device.SensorCharacteristicCodeToText(sensor.sensorCharacteristic)));
+            TedaR0Impedance->setText(General(sensor.resistanceR0));
+        }
+    }
+
+    if (action.Ok() && !Form.CheckMoreStatusAvailable(slot))
+        action.Fail();
+    if (action.Ok()) {
+        Form.SensorEditsFilled() = 1;
+        uint8_t code = device.FSensorParameters1025.sensorType;
+        if (!ombrel::IsSensorTableBDeviceType(type)) {
+            DeriveCurrentSensorCode();
+            code = Form.CurrentSensorCode();
+        }
+        Form.SelectComboItemByText(TcmbxDeviceType, FromCp1251(Form.SensorCodeName(code)));
+        UpdateSensorControls();
+    }
+}
+
+void TParametersPage::DeriveCurrentSensorCode() {
+    const uint8_t slot = Form.SelectedSlot();
+    if (slot >= TTMainForm::kSlotCount)
+        return;
+    const CHARTDevice& device = Form.Device(slot);
+    const std::optional<uint8_t> code = ombrel::DeriveCurrentSensorCode(
+        static_cast<int8_t>(device.FSensorType), device.FSensorParameters.sensorCharacteristic,
+        device.FSensorParameters.resistanceR0, UserSensorClass, UserSensorCode);
+    if (code)
+        Form.CurrentSensorCode() = *code;
 }

@@ -1,41 +1,97 @@
 // The Parameters page: range, damping, transfer function, the units of the
-// four dynamic variables, and by model the sensor of the temperature
-// transmitters, the measurement profile, the chamber polarity and the peak
-// detector.
+// four dynamic variables, write protection, the transducer information, and
+// by model the sensor of the temperature transmitters, the flow and level
+// settings and measurement profile of the two-relay device, the peak
+// detector, the chamber polarity and the sensor description.
+//
+// The read locks the page, empties it, reads the device by its group (the
+// temperature transmitters by their own reader, every other type by the
+// pressure reader) and unlocks it; ParametersRead.h holds its decisions.
 //
 // Uses of the main window: the selected slot and its device object, the
-// device action, the result checks, the settings, the unit lists and the
-// sensor codes.
+// device action, the result checks, the settings, the unit lists, the
+// sensor codes and the units the page shows its values in.
 #pragma once
 
 #include "DevicePage.h"
+#include "ParametersRead.h"
 
 #include <QStringList>
 
+#include <cstdint>
+
+class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QSpinBox;
+class TDeviceAction;
 
 class TParametersPage : public TDevicePage {
     Q_OBJECT
 public:
     TParametersPage(TTMainForm& form, QWidget* sheet);
 
+    // Range, damping, transfer function, units and write protection.
+    QLabel* TlblProfile = nullptr;
+    QComboBox* TcmbxProfile = nullptr;
+    QLineEdit* TedaPV_lower = nullptr;
+    QLabel* TlblPV_lower_EngCode = nullptr;
+    QLineEdit* TedaPV_upper = nullptr;
+    QLabel* TlblPV_upper_EngCode = nullptr;
+    QLineEdit* TedaPV_damping_value = nullptr;
     QComboBox* TcmbxPV_transfer_func = nullptr;
     QComboBox* TcmbxVarSlot0 = nullptr;
     QComboBox* TcmbxVarSlot1 = nullptr;
     QComboBox* TcmbxVarSlot2 = nullptr;
     QComboBox* TcmbxVarSlot3 = nullptr;
-    QGroupBox* TgrbxDescriptionSensor = nullptr;
+    QCheckBox* TchbxWriteProtection = nullptr;
+    QLineEdit* TedaWriteProtection = nullptr;
+
+    // The transducer information and the sensor of the temperature
+    // transmitters.
+    QGroupBox* TgrbxSensorInfo = nullptr;
+    QLineEdit* TedaSensorInfoSerialNumbr = nullptr;
+    QLineEdit* TedaSensorInfoLowerLimit = nullptr;
+    QLabel* TlblSensorInfoLowerLimitUnit = nullptr;
+    QLineEdit* TedaSensorInfoUpperLimit = nullptr;
+    QLabel* TlblSensorInfoUpperLimitUnit = nullptr;
+    QLineEdit* TedaSensorInfoMinSpan = nullptr;
+    QLabel* TlblSensorInfoMinSpanUnit = nullptr;
+    QGroupBox* TgrbxDeviceSensorParametres = nullptr;
     QComboBox* TcmbxDeviceType = nullptr;
     QComboBox* TcmbxSchemeConnectType = nullptr;
-    QComboBox* TcmbxHCXType = nullptr;
+    QLineEdit* TedaWireImpedance = nullptr;
+    QLabel* TlblRc0Impedance = nullptr;
+    QLineEdit* TedaRc0Impedance = nullptr;
+    QLabel* TlblRc0ImpedanceOm = nullptr;
+    QGroupBox* TgrbxSensorDescription = nullptr;
     QComboBox* TcmbxSensorType = nullptr;
-    // The measurement profile of the two-relay device.
-    QLabel* TlblProfile = nullptr;
-    QComboBox* TcmbxProfile = nullptr;
-    QGroupBox* TgrbxPolarityCameras = nullptr;
+    QComboBox* TcmbxHCXType = nullptr;
+    QLineEdit* TedaR0Impedance = nullptr;
+
+    // Flow and level of the two-relay device.
+    QGroupBox* TgrbxConsumptionLevel = nullptr;
+    QLineEdit* TeditMaxPhi = nullptr;
+    QLabel* TlblMaxPhiCode = nullptr;
+    QLineEdit* TeditMinPlo = nullptr;
+    QLabel* TlblMinPloCode = nullptr;
+    QGroupBox* TgrbxParametersConsumption = nullptr;
+    QLineEdit* TeditMaxFLoH = nullptr;
+    QLabel* TlblMaxFLoHCode = nullptr;
+    QSpinBox* TSpinCutoff = nullptr;
+    QLineEdit* TEditHysteresisConsumption = nullptr;
+    QGroupBox* TgrbxParametersLevel = nullptr;
+    QLineEdit* TeditMaxLEvH = nullptr;
+    QLabel* TlblMinLEvHCode = nullptr;
+    QLineEdit* TeditMinLEvL = nullptr;
+    QLabel* TlblMinLEvLCode = nullptr;
+
+    // Peak detector, chamber polarity and sensor description (revision
+    // variants 1 and 3).
     QGroupBox* TgrbxPeakDetector = nullptr;
     QLineEdit* TedaPressureSensorDown = nullptr;
     QLineEdit* TedaPressureSensorUp = nullptr;
@@ -44,6 +100,23 @@ public:
     QLineEdit* TedaTempSensorDown = nullptr;
     QLineEdit* TedaTempSensorUp = nullptr;
     QLineEdit* TedaTempDeviceUp = nullptr;
+    QPushButton* TsbResetConversionRangePeaks = nullptr;
+    QGroupBox* TgrbxPolarityCameras = nullptr;
+    QComboBox* TcmbxPolarityCameras = nullptr;
+    QGroupBox* TgrbxDescriptionSensor = nullptr;
+    QComboBox* TcmbxCodeSensor = nullptr;
+    QComboBox* TcmbxCodeSensorCodes = nullptr;
+    QPlainTextEdit* MemoMaterialsAssemblySensor = nullptr;
+    QLineEdit* TedaSensorMinTemp = nullptr;
+    QLineEdit* TedaSensorMaxTemp = nullptr;
+    QLineEdit* TedaSensorClass = nullptr;
+
+    // The page's buttons.
+    QGroupBox* TgrbxDeviceParamtersEvent = nullptr;
+    QPushButton* TsbDeviceParametersReadParametres = nullptr;
+    QPushButton* TsbDeviceParametersWriteParametres = nullptr;
+    QGroupBox* TgrbxSetPrimaryVariableZero = nullptr;
+    QPushButton* TsbSetPrimaryVariableZero = nullptr;
 
     // The page's part of the window's start-up: the lists from the value
     // tables (sensorNames: the sensor code table's names), the groups hidden.
@@ -52,6 +125,41 @@ public:
     // The unit boxes for a device type.
     void FillUnitCombos(int deviceType);
 
+    // The read and its parts.
+    void ReadPressureParameters(TDeviceAction& action);
+    void ReadTemperatureParameters(TDeviceAction& action);
+    void LockParametersPage();
+    void ClearParametersPage();
+    void UnlockParametersPage();
+    void DisableSensorControls();
+    void EnableParameterButtons(bool on);
+    // The sensor code of the selected device from its sensor data.
+    void DeriveCurrentSensorCode();
+    // The unit lists of the variables for the two-relay device's assignments.
+    void FillVariableUnitLists(uint8_t pv, uint8_t sv, uint8_t tv, uint8_t qv);
+    // The sensor inputs for the chosen sensor.
+    void UpdateSensorControls();
+
+    // False while the read runs.
+    bool ParametersReadDone = true;
+    ombrel::ParametersUnlockMask ParametersUnlockMask = ombrel::kInitialParametersUnlockMask;
+
+public slots:
+    void TtbshtDeviceParametersShow();
+    void TsbDeviceParametersReadParametresClick();
+    void TcmbxVarSlot0Change();
+
 private:
     void Build();
+    QList<QWidget*> LockableControls() const;
+    // The revision variants of the selected device.
+    ombrel::RevisionVariants Variants();
+    // The values of commands 15 and 14 in their fields.
+    void ShowDeviceInformation(const CHARTDevice& device);
+    void ShowTransducerInformation(const CHARTDevice& device);
+    // The two-relay device's profile block of the pressure read.
+    void ReadProfileBlock(TDeviceAction& action, uint8_t& pv, uint8_t& sv, uint8_t& tv,
+                          uint8_t& qv);
+    void ReadUnitsByCommand3(TDeviceAction& action);
+    void ReadSensorDescription(TDeviceAction& action);
 };
