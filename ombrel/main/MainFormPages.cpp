@@ -14,6 +14,8 @@
 #include "TextCodec.h"
 #include "VoltageOutputPage.h"
 
+#include <QTimer>
+
 void TTMainForm::BuildPages() {
     FDeviceInformationPage = new TDeviceInformationPage(*this, TtbshtDeviceInformantion);
     FParametersPage = new TParametersPage(*this, TtbshtDeviceParameters);
@@ -24,6 +26,12 @@ void TTMainForm::BuildPages() {
     FVoltageOutputPage = new TVoltageOutputPage(*this, TtbshtUnifiedSignal);
     FCalibrationParametersPage = new TCalibrationParametersPage(*this, TtbshtVerill);
     FCalibrationDataPage = new TCalibrationDataPage(*this, TtbshtORN47KR);
+
+    TimerShowPageCurrent = new QTimer(this);
+    TimerShowPageCurrent->setObjectName("TimerShowPageCurrent");
+    TimerShowPageCurrent->setInterval(100);
+    TimerShowPageCurrent->setSingleShot(true);
+    connect(TimerShowPageCurrent, &QTimer::timeout, this, &TTMainForm::TimerShowPageCurrentTimer);
 }
 
 void TTMainForm::FillValueCombos() {
@@ -96,4 +104,17 @@ void TTMainForm::StopMonitoring() {
 
 void TTMainForm::AddMonitorErrorRow(uint32_t code, uint32_t status) {
     FMonitorPage->AddErrorRow(code, status);
+}
+
+void TTMainForm::SetLoopCurrentOutputOn(bool on) {
+    FLoopCurrentOutputOn = on;
+}
+
+void TTMainForm::EnableTimerShowPageCurrent() {
+    TimerShowPageCurrent->start();
+}
+
+void TTMainForm::TimerShowPageCurrentTimer() {
+    TimerShowPageCurrent->stop();
+    SetTabSheetVisible(TtbshtLoopCurrent, FLoopCurrentOutputOn);
 }
