@@ -5,9 +5,9 @@
 // library makes (one second before the answer of every command 126).
 // The ratio measured / bound shows what the program and the library add.
 #include "LoopCurrentPage.h"
+#include "ProgramBenchSupport.h"
 #include "ProgramLine.h"
 
-#include <QApplication>
 #include <QLineEdit>
 
 #include <benchmark/benchmark.h>
@@ -23,16 +23,7 @@ constexpr double kWaitBefore126Ms = 1000.0;
 
 double LineBoundMs(const std::vector<hartsim::LoggedRequest>& requests,
                    const hartsim::Pacing& pacing) {
-    const double byteMs = std::chrono::duration<double, std::milli>(pacing.byteTime).count();
-    const double turnaroundMs =
-        std::chrono::duration<double, std::milli>(pacing.turnaround).count();
-    double total = 0;
-    for (const hartsim::LoggedRequest& r : requests) {
-        total += static_cast<double>(r.raw.size() + r.answer.size()) * byteMs + turnaroundMs;
-        if (r.number == 126)
-            total += kWaitBefore126Ms;
-    }
-    return total;
+    return benchsupport::LineBoundMs(requests, pacing, 0, kWaitBefore126Ms);
 }
 
 // One device of a type on a paced line, identified and selected.
@@ -132,15 +123,5 @@ BENCHMARK(BM_CoefficientWrite)->Unit(benchmark::kMillisecond)->UseRealTime()->It
 BENCHMARK(BM_CalibrationSecondPress)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 int main(int argc, char** argv) {
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    testsupport::TempDir home;
-    ::setenv("LOCALAPPDATA", home.path().c_str(), 1);
-    ::unsetenv("OMBREL_EXTRA_PORTS");
-    // The library's one-second waits are part of what is measured.
-    ::unsetenv("OMBREL_FAST_WAITS");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchsupport::RunProgramBenchmarks(argc, argv);
 }
