@@ -28,16 +28,22 @@ CHARTDevice& TDeviceAction::Device() {
 bool TDeviceAction::Begin() {
     if (begun_)
         return false;
-    const int index = form_.TlbxDevicesList->currentRow();
-    if (options_.order == Order::GuardFirst && !form_.CheckExchangeIdle())
-        return false;
-    if (index < 0)
-        return false;
-    slot_ = form_.DeviceSlotOfListIndex(index);
-    if (slot_ == ombrel::kNoSlot)
-        return false;
-    if (options_.order == Order::SlotFirst && !form_.CheckExchangeIdle())
-        return false;
+    if (options_.target < TTMainForm::kSlotCount) {
+        if (!form_.CheckExchangeIdle())
+            return false;
+        slot_ = options_.target;
+    } else {
+        const int index = form_.TlbxDevicesList->currentRow();
+        if (options_.order == Order::GuardFirst && !form_.CheckExchangeIdle())
+            return false;
+        if (index < 0)
+            return false;
+        slot_ = form_.DeviceSlotOfListIndex(index);
+        if (slot_ == ombrel::kNoSlot)
+            return false;
+        if (options_.order == Order::SlotFirst && !form_.CheckExchangeIdle())
+            return false;
+    }
     begun_ = true;
 
     auto setUpProgress = [this] {

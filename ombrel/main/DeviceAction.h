@@ -7,7 +7,8 @@
 //   Begin()    1. target and guard: returns false, having sent nothing, when
 //                 no line of the device list is selected, the line has no
 //                 slot, or CheckExchangeIdle refuses (its warning is then the
-//                 only message); Order decides which is asked first;
+//                 only message); Order decides which is asked first; an
+//                 action with a Target slot asks the guard only;
 //              2. the operation's name into status-bar panel 3, the progress
 //                 bar to 1..steps at position 0 (after a successful connect
 //                 when progressAfterConnect is set);
@@ -72,6 +73,9 @@ struct DeviceActionOptions {
     bool reportConnectError = false;   // CheckHartError when the port does not open
     bool moreStatus = true;            // CheckMoreStatusAvailable after the last command
     DeviceActionOrder order = DeviceActionOrder::GuardFirst;
+    // The slot to talk to whatever line is selected (a procedure that goes
+    // on with the device it began with); 255: the selected line's.
+    uint8_t target = 255;
 
     DeviceActionOptions& Status(const QString& text) {
         status = text;
@@ -95,6 +99,10 @@ struct DeviceActionOptions {
     }
     DeviceActionOptions& MoreStatus(bool on) {
         moreStatus = on;
+        return *this;
+    }
+    DeviceActionOptions& Target(uint8_t slot) {
+        target = slot;
         return *this;
     }
     DeviceActionOptions& SlotFirst() {

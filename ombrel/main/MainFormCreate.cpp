@@ -28,6 +28,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTimer>
 
 #include <clocale>
 
@@ -117,12 +118,9 @@ void TTMainForm::FormCreate() {
     FMainCaption = windowTitle();
 
     // 16. No procedure is under way.
-    FCalibrating4_20mA = FCalibrating0_5mA = FCalibrating0_20mA = FCalibratingVoltage = 0;
-    FAdjusting4_20mA = FAdjusting0_5mA = FAdjusting0_20mA = FAdjustingVoltage = 0;
+    // (The loop-current page's procedures and output switch: its FormCreate.)
+    FCalibratingVoltage = FAdjustingVoltage = 0;
     FTrimLowerStage = FTrimUpperStage = FRangeTrimArmed = FZeroTrimArmed = 0;
-    FOutputTypeSwitched = 0;
-    FSavedOutputType = FSavedAlarmLevel = 0;
-    FSavedAlarmLow = FSavedAlarmHigh = 0;
     FKxcStopRequested = 0;
     FArchiveHeaderWritten = 0;
     FLastFieldDeviceStatus = 0;
@@ -153,6 +151,9 @@ void TTMainForm::FormCreate() {
     FParametersPage->FormCreate();
     TgrbxVisualSearch->hide();
     FVoltageCalibrationSavedType = 0;
+
+    // 22. The loop-current tab's timer runs once from the start.
+    TimerShowPageCurrent->start();
 }
 
 void TTMainForm::closeEvent(QCloseEvent* event) {

@@ -16,6 +16,7 @@
 #include "VoltageOutputPage.h"
 
 #include <QComboBox>
+#include <QTimer>
 
 namespace {
 
@@ -76,6 +77,12 @@ void TTMainForm::BuildPages() {
     FVoltageOutputPage = new TVoltageOutputPage(*this, TtbshtUnifiedSignal);
     FCalibrationParametersPage = new TCalibrationParametersPage(*this, TtbshtVerill);
     FCalibrationDataPage = new TCalibrationDataPage(*this, TtbshtORN47KR);
+
+    TimerShowPageCurrent = new QTimer(this);
+    TimerShowPageCurrent->setObjectName("TimerShowPageCurrent");
+    TimerShowPageCurrent->setInterval(100);
+    TimerShowPageCurrent->setSingleShot(true);
+    connect(TimerShowPageCurrent, &QTimer::timeout, this, &TTMainForm::TimerShowPageCurrentTimer);
 }
 
 void TTMainForm::FillValueCombos() {
@@ -179,4 +186,17 @@ void TTMainForm::AddModemSample(float value) {
 
 void TTMainForm::ResetModemGraphButton() {
     FMonitorPage->ResetModemGraphButton();
+}
+
+void TTMainForm::SetLoopCurrentOutputOn(bool on) {
+    FLoopCurrentOutputOn = on;
+}
+
+void TTMainForm::EnableTimerShowPageCurrent() {
+    TimerShowPageCurrent->start();
+}
+
+void TTMainForm::TimerShowPageCurrentTimer() {
+    TimerShowPageCurrent->stop();
+    SetTabSheetVisible(TtbshtLoopCurrent, FLoopCurrentOutputOn);
 }

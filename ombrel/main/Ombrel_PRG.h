@@ -328,6 +328,12 @@ public:
     TFileDialog* TOpenDialog = nullptr;
     TColorDialog* CraphColorDialog = nullptr;
     TPrintDialog* CraphPrintDialog = nullptr;
+    // The loop-current tab follows the selected device's current output:
+    // the Specific page's read sets the flag (false for the output off) and
+    // starts the one-shot timer, whose tick shows or hides the tab.
+    QTimer* TimerShowPageCurrent = nullptr;
+    void SetLoopCurrentOutputOn(bool on);
+    void EnableTimerShowPageCurrent();
 
     // ------------------------------------ exchange guard and frame
     // True when no device action holds the port and the exchange thread does
@@ -437,6 +443,9 @@ public slots:
     void TTimerFieldDeviceStatusDescriptionTimer();
     void TsbCloseFieldDeviceStatusDescriptionClick();
 
+    // The loop-current tab's one-shot timer.
+    void TimerShowPageCurrentTimer();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -510,19 +519,8 @@ private:
     int32_t FTrimUpperStage = 0;
     int32_t FRangeTrimArmed = 0;
     int32_t FZeroTrimArmed = 0;
-    int32_t FCalibrating4_20mA = 0;
-    int32_t FCalibrating0_5mA = 0;
-    int32_t FCalibrating0_20mA = 0;
     int32_t FCalibratingVoltage = 0;
-    int32_t FAdjusting4_20mA = 0;
-    int32_t FAdjusting0_5mA = 0;
-    int32_t FAdjusting0_20mA = 0;
     int32_t FAdjustingVoltage = 0;
-    int32_t FOutputTypeSwitched = 0;
-    uint8_t FSavedOutputType = 0;
-    uint8_t FSavedAlarmLevel = 0;
-    float FSavedAlarmLow = 0;
-    float FSavedAlarmHigh = 0;
     int32_t FExchangeBusy = 0;
     int32_t FSqrtRelationLoaded = 0;
     int32_t FHoldInputsEnabled = 0;

@@ -959,36 +959,36 @@ std::vector<Case> Maker122Cases() {
         Case("WriteParamCurrentOut", "sends the output settings",
              [](CHARTDevice& d) { return d.WriteParamCurrentOut(); })
             .Before([](CHARTDevice& d) {
-                d.FParamCurrentOut = {5, 1, 3.6f, 21.0f};
+                d.FParamCurrentOut = {3, 1, 3.6f, 21.0f};
             })
             .Check([](CHARTDevice&, hartsim::Device& d, const Requests& r) {
-                EXPECT_EQ(SentData(r), Concat({{5, 1}, FloatBytes(3.6f), FloatBytes(21.0f)}));
-                EXPECT_EQ(d.maker122.outputType, 5);
+                EXPECT_EQ(SentData(r), Concat({{3, 1}, FloatBytes(3.6f), FloatBytes(21.0f)}));
+                EXPECT_EQ(d.maker122.outputType, 3);
                 EXPECT_EQ(d.maker122.highAlarmCurrent, 21.0f);
             }),
         Case("WriteParamCurrentOut", "with a low alarm current the device refuses",
              [](CHARTDevice& d) { return d.WriteParamCurrentOut(); })
             .Before([](CHARTDevice& d) {
-                d.FParamCurrentOut = {5, 1, 2.0f, 21.0f};
+                d.FParamCurrentOut = {3, 1, 2.0f, 21.0f};
             })
             .Fails(HART_ERR_DEVICE_RESPONSE, 14),
         Case("WriteParamCurrentOut_LUMQ", "sends the plain command's settings",
              [](CHARTDevice& d) { return d.WriteParamCurrentOut_LUMQ(); })
             .Profile(LumqDevice)
             .Before([](CHARTDevice& d) {
-                d.FParamCurrentOut = {2, 0, 3.9f, 20.5f};
+                d.FParamCurrentOut = {3, 0, 3.9f, 20.5f};
                 d.FParamCurrentOutLUMQ = {7, 1, 3.1f, 22.9f, 0};
             })
             .Check([](CHARTDevice&, hartsim::Device& d, const Requests& r) {
-                EXPECT_EQ(SentData(r), Concat({{2, 0}, FloatBytes(3.9f), FloatBytes(20.5f)}));
-                EXPECT_EQ(d.maker122.outputType, 2);
+                EXPECT_EQ(SentData(r), Concat({{3, 0}, FloatBytes(3.9f), FloatBytes(20.5f)}));
+                EXPECT_EQ(d.maker122.outputType, 3);
                 EXPECT_EQ(d.maker122.lowAlarmCurrent, 3.9f);
             }),
         Case("WriteParamCurrentOut_LUMQ", "refused with the family's code",
              [](CHARTDevice& d) { return d.WriteParamCurrentOut_LUMQ(); })
             .Profile(LumqDevice)
             .Before([](CHARTDevice& d) {
-                d.FParamCurrentOut = {2, 0, 3.9f, 25.0f};
+                d.FParamCurrentOut = {3, 0, 3.9f, 25.0f};
             })
             .Fails(HART_ERR_DEVICE_RESPONSE, 28),
         Case("WriteLoopCurrentTypeOutput", "sends the output type of the output-kind buffer",

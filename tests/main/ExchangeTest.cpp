@@ -184,6 +184,38 @@ TEST(ExchangeTest, ActionWithoutTargetOrWhileBusySendsNothing) {
     EXPECT_EQ(line.sim().Requests().size(), before);
 }
 
+// An action with a target slot talks to that device whatever line is
+// selected (or none), and still waits for the exchange to be idle.
+TEST(ExchangeTest, TargetSlotIgnoresTheSelection) {
+    ProgramLine line;
+    line.Add(At(2));
+    line.Add(At(4));
+    line.Start();
+    TTMainForm& form = line.form();
+    ASSERT_TRUE(line.Identify(2));
+    ASSERT_TRUE(line.Identify(4));
+    line.sim().Log().Clear();
+
+    for (int row : {-1, form.TlbxDevicesList->currentRow()}) {
+        form.TlbxDevicesList->setCurrentRow(row);
+        TDeviceAction action(form, DeviceActionOptions().Target(2).MoreStatus(false));
+        ASSERT_TRUE(action.Begin()) << row;
+        EXPECT_EQ(action.Slot(), 2) << row;
+        action.Command([](CHARTDevice& d) { return d.ReadPrimaryVariable(); });
+        EXPECT_TRUE(action.Finish()) << row;
+    }
+    const auto requests = RequestsOf(line.sim(), 1);
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[0].device, 0);
+    EXPECT_EQ(requests[1].device, 0);
+
+    line.state().SetExchangeBusy(true);
+    TDeviceAction busy(form, DeviceActionOptions().Target(2));
+    EXPECT_FALSE(busy.Begin());
+    EXPECT_EQ(line.boxes().Last().text, kBusyText);
+    line.state().SetExchangeBusy(false);
+}
+
 // The first failure ends the commands; a service command's box comes only
 // after success; the more-status check reads command 48 when the bit is set
 // and its failure ends the action silently.

@@ -2,6 +2,7 @@
 #include "CommandTable.h"
 #include "Device.h"
 #include "Families.h"
+#include "OutputRange.h"
 
 #include <algorithm>
 #include <cmath>
@@ -171,9 +172,16 @@ Reply SetFixedCurrent(Device& device, const Request& request) {
         device.status &= static_cast<uint8_t>(~fds::LoopCurrentFixed);
         return DataWriter().Float(current).Ok();
     }
-    if (!(current >= s.fixedCurrentMin))
+    // The bounds of the range the output type puts the output in.
+    CurrentSpan bounds = {s.fixedCurrentMin, s.fixedCurrentMax};
+    const OutputRange range = OutputRangeOf(device.maker122.outputType);
+    if (range == OutputRange::Current0_5)
+        bounds = kFixedCurrent0_5;
+    else if (range == OutputRange::Current0_20)
+        bounds = kFixedCurrent0_20;
+    if (!(current >= bounds.low))
         return Reply::Error(rc::ParameterTooSmall);
-    if (current > s.fixedCurrentMax)
+    if (current > bounds.high)
         return Reply::Error(rc::ParameterTooLarge);
     s.fixedCurrent = current;
     device.status |= fds::LoopCurrentFixed;
@@ -243,12 +251,16 @@ Reply TrimLoopCurrent(Device& device, const Request& request, float expected, fl
     return DataWriter().Float(measured).Ok();
 }
 
+// The trim points follow the output's range: 4 and 20 mA, 0.1 and 5 mA for
+// 0-5 mA.
 Reply TrimLoopCurrentZero(Device& device, const Request& request) {
-    return TrimLoopCurrent(device, request, 4.0f, device.common.loopZeroTrim);
+    const CurrentSpan points = TrimPointsOf(OutputRangeOf(device.maker122.outputType));
+    return TrimLoopCurrent(device, request, points.low, device.common.loopZeroTrim);
 }
 
 Reply TrimLoopCurrentGain(Device& device, const Request& request) {
-    return TrimLoopCurrent(device, request, 20.0f, device.common.loopGainTrim);
+    const CurrentSpan points = TrimPointsOf(OutputRangeOf(device.maker122.outputType));
+    return TrimLoopCurrent(device, request, points.high, device.common.loopGainTrim);
 }
 
 // Command 47: write primary variable transfer function.

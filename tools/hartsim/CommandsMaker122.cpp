@@ -17,6 +17,7 @@
 #include "CommandTable.h"
 #include "Device.h"
 #include "Families.h"
+#include "OutputRange.h"
 
 #include <algorithm>
 #include <cmath>
@@ -59,8 +60,6 @@ constexpr uint8_t InvalidReedAndButtonAccess = 11;
 // What the device accepts.
 constexpr uint8_t kMaxOutputType = 12;
 constexpr std::array<uint8_t, 5> kAlarmLevels = {0, 1, 240, 241, 242};
-constexpr float kLowAlarmMin = 3.0f, kLowAlarmMax = 4.0f;
-constexpr float kHighAlarmMin = 20.0f, kHighAlarmMax = 23.0f;
 constexpr float kLinearisationMax = 100.0f;
 constexpr float kCutoffMax = 20.0f;
 constexpr float kHysteresisMax = 10.0f;
@@ -268,18 +267,20 @@ Reply WriteCurrentOutput(Device& device, const Request& request) {
         return Reply::Error(invalidType);
     if (std::find(kAlarmLevels.begin(), kAlarmLevels.end(), level) == kAlarmLevels.end())
         return Reply::Error(lumq ? code::LumqInvalidAlarmLevel : code::InvalidAlarmLevel);
-    const bool lowOk = Within(low, kLowAlarmMin, kLowAlarmMax);
-    const bool highOk = Within(high, kHighAlarmMin, kHighAlarmMax);
+    // The alarm currents are judged in the range of the output type written.
+    const AlarmLimits limits = Alarm129LimitsOf(OutputRangeOf(type));
+    const bool lowOk = Within(low, limits.low.low, limits.low.high);
+    const bool highOk = Within(high, limits.high.low, limits.high.high);
     if (lumq && !lowOk && !highOk)
         return Reply::Error(code::LumqBothAlarmsOutOfRange);
     if (!lowOk) {
-        const bool small = !(low > kLowAlarmMax);
+        const bool small = !(low > limits.low.high);
         if (lumq)
             return Reply::Error(small ? code::LumqLowAlarmTooSmall : code::LumqLowAlarmTooLarge);
         return Reply::Error(small ? code::LowAlarmTooSmall : code::LowAlarmTooLarge);
     }
     if (!highOk) {
-        const bool small = !(high > kHighAlarmMax);
+        const bool small = !(high > limits.high.high);
         if (lumq)
             return Reply::Error(small ? code::LumqHighAlarmTooSmall : code::LumqHighAlarmTooLarge);
         return Reply::Error(small ? code::HighAlarmTooSmall : code::HighAlarmTooLarge);

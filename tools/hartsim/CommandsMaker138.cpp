@@ -7,6 +7,7 @@
 #include "CommandTable.h"
 #include "Device.h"
 #include "Families.h"
+#include "OutputRange.h"
 
 #include <cmath>
 #include <optional>
@@ -527,8 +528,11 @@ Reply WriteFlowCutoff(Device& device, const Request& request) {
 
 // ---- alarm current -----------------------------------------------------------------------
 
-// Command 173: level 0 or 1 (code 2), the low alarm current 3.4 to 3.8 mA
-// (codes 9, 10), the high one 20.5 to 23 mA (codes 12, 13), both out: 15.
+// Command 173: the alarm level (0, 1 or an alarm selection 240 to 242; else
+// code 2) and the low and high alarm currents, judged in the range of the
+// device's output type (4-20 mA: 3.4 to 3.8 and 20.5 to 23 mA): low out
+// codes 9, 10, high out 12, 13, both out 15. The values are the ones command
+// 128 reads.
 Reply WriteAlarmCurrent(Device& device, const Request& request) {
     if (auto refused = WriteChecks(device, request, 9))
         return *refused;
@@ -536,10 +540,11 @@ Reply WriteAlarmCurrent(Device& device, const Request& request) {
     const uint8_t level = in.U8();
     const float low = in.Float();
     const float high = in.Float();
-    if (level > 1)
+    if (level > 1 && (level < 240 || level > 242))
         return Reply::Error(rc::InvalidSelection);
-    const Range rl = Check(low, 3.4f, 3.8f);
-    const Range rh = Check(high, 20.5f, 23.0f);
+    const AlarmLimits limits = Alarm173LimitsOf(OutputRangeOf(device.maker122.outputType));
+    const Range rl = Check(low, limits.low.low, limits.low.high);
+    const Range rh = Check(high, limits.high.low, limits.high.high);
     if (rl != Range::Inside && rh != Range::Inside)
         return Reply::Error(15);
     if (rl != Range::Inside)
@@ -550,6 +555,9 @@ Reply WriteAlarmCurrent(Device& device, const Request& request) {
     s.alarmLevel = level;
     s.alarmLow = low;
     s.alarmHigh = high;
+    device.maker122.alarmLevel = level;
+    device.maker122.lowAlarmCurrent = low;
+    device.maker122.highAlarmCurrent = high;
     device.status |= fds::ConfigurationChanged;
     return DataWriter().U8(level).Float(low).Float(high).Ok();
 }

@@ -1,38 +1,396 @@
 #include "LoopCurrentPage.h"
 
+#include "DeviceAction.h"
+#include "FloatKeyFilter.h"
 #include "Ombrel_PRG.h"
 
+#include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPalette>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+
+#include <string>
+
+namespace lc = ombrel::loopcurrent;
+using lc::CurrentRange;
+
+namespace {
+
+const char* const kFixedCaption = "Фиксированный ток";
+const char* const kOutputCaption = "Токовый выход.";
+const char* const kNoOutputType = "Неудалось получить тип токового выхода.";
+const char* const kStart = "Запуск";
+
+// The names and texts of one range's controls.
+struct RangeNames {
+    const char* suffix;    // of the group and button names: "4_20mA"
+    const char* lowPoint;  // of the point buttons and edits: "4mA"
+    const char* highPoint; // "20mA"
+    const char* lowLabel;  // the point buttons' captions
+    const char* highLabel;
+    const char* lowCurrent; // the point's current in the messages
+    const char* highCurrent;
+};
+
+constexpr std::array<RangeNames, lc::kRangeCount> kNames = {{
+    {"4_20mA", "4mA", "20mA", "=> 4 mA", "=> 20 mA", "4", "20"},
+    {"0_5mA", "0_1mA", "5mA", "=> 0.1 mA", "=> 5 mA", "0.1", "5"},
+    {"0_20mA", "0mA", "020mA", " 4 мА", "20 мА", "4", "20"},
+}};
+
+// Where each range's controls are kept.
+struct RangeMembers {
+    QGroupBox* TLoopCurrentPage::*output;
+    QGroupBox* TLoopCurrentPage::*calibration;
+    QGroupBox* TLoopCurrentPage::*coeff;
+    QPushButton* TLoopCurrentPage::*calStart;
+    QPushButton* TLoopCurrentPage::*calAbort;
+    QPushButton* TLoopCurrentPage::*calLow;
+    QPushButton* TLoopCurrentPage::*calHigh;
+    QLineEdit* TLoopCurrentPage::*calEditLow;
+    QLineEdit* TLoopCurrentPage::*calEditHigh;
+    QLineEdit* TLoopCurrentPage::*coeffA;
+    QLineEdit* TLoopCurrentPage::*coeffB;
+    QPushButton* TLoopCurrentPage::*coeffRead;
+    QPushButton* TLoopCurrentPage::*coeffWrite;
+    QGroupBox* TLoopCurrentPage::*adjustment;
+    QPushButton* TLoopCurrentPage::*adjStart;
+    QPushButton* TLoopCurrentPage::*adjAbort;
+    QPushButton* TLoopCurrentPage::*adjLow;
+    QPushButton* TLoopCurrentPage::*adjHigh;
+    QLineEdit* TLoopCurrentPage::*adjEditLow;
+    QLineEdit* TLoopCurrentPage::*adjEditHigh;
+};
+
+using P = TLoopCurrentPage;
+const std::array<RangeMembers, lc::kRangeCount> kMembers = {{
+    {&P::TgrbxOutputCurrent4_20mA,
+     &P::TgrbxCalibration4_20mA,
+     &P::TgrbxCalibrCoeff4_20mA,
+     &P::TsbFixedLoopCurrentCalibration4_20mA,
+     &P::TsbFixedLoopCurrentCalibrationAbort4_20mA,
+     &P::TsbFixedLoopCurrent4mA,
+     &P::TsbFixedLoopCurrent20mA,
+     &P::TedaLoopCurrent4mA,
+     &P::TedaLoopCurrent20mA,
+     &P::TedaCalibrCoeffA4_20mA,
+     &P::TedaCalibrCoeffB4_20mA,
+     &P::TsbCalibrCoeffRead4_20mA,
+     &P::TsbCalibrCoeffWrite4_20mA,
+     &P::TgrbxAdjustmentOutputCurrent4_20mA,
+     &P::TsbFixedLoopCurrentAdjustment4_20mA,
+     &P::TsbFixedLoopCurrentAdjustmentAbort4_20mA,
+     &P::TsbAdjustmentFixedLoopCurrent4mA,
+     &P::TsbAdjustmentFixedLoopCurrent20mA,
+     &P::TedaAdjustmentLoopCurrent4mA,
+     &P::TedaAdjustmentLoopCurrent20mA},
+    {&P::TgrbxOutputCurrent0_5mA,
+     &P::TgrbxCalibration0_5mA,
+     &P::TgrbxCalibrCoeff0_5mA,
+     &P::TsbFixedLoopCurrentCalibration0_5mA,
+     &P::TsbFixedLoopCurrentCalibrationAbort0_5mA,
+     &P::TsbFixedLoopCurrent0_1mA,
+     &P::TsbFixedLoopCurrent5mA,
+     &P::TedaLoopCurrent0_1mA,
+     &P::TedaLoopCurrent5mA,
+     &P::TedaCalibrCoeffA0_5mA,
+     &P::TedaCalibrCoeffB0_5mA,
+     &P::TsbCalibrCoeffRead0_5mA,
+     &P::TsbCalibrCoeffWrite0_5mA,
+     &P::TgrbxAdjustmentOutputCurrent0_5mA,
+     &P::TsbFixedLoopCurrentAdjustment0_5mA,
+     &P::TsbFixedLoopCurrentAdjustmentAbort0_5mA,
+     &P::TsbAdjustmentFixedLoopCurrent0_1mA,
+     &P::TsbAdjustmentFixedLoopCurrent5mA,
+     &P::TedaAdjustmentLoopCurrent0_1mA,
+     &P::TedaAdjustmentLoopCurrent5mA},
+    {&P::TgrbxOutputCurrent0_20mA,
+     &P::TgrbxCalibration0_20mA,
+     &P::TgrbxCalibrCoeff0_20mA,
+     &P::TsbFixedLoopCurrentCalibration0_20mA,
+     &P::TsbFixedLoopCurrentCalibrationAbort0_20mA,
+     &P::TsbFixedLoopCurrent0mA,
+     &P::TsbFixedLoopCurrent020mA,
+     &P::TedaLoopCurrent0mA,
+     &P::TedaLoopCurrent020mA,
+     &P::TedaCalibrCoeffA0_20mA,
+     &P::TedaCalibrCoeffB0_20mA,
+     &P::TsbCalibrCoeffRead0_20mA,
+     &P::TsbCalibrCoeffWrite0_20mA,
+     &P::TgrbxAdjustmentOutputCurrent0_20mA,
+     &P::TsbFixedLoopCurrentAdjustment0_20mA,
+     &P::TsbFixedLoopCurrentAdjustmentAbort0_20mA,
+     &P::TsbAdjustmentFixedLoopCurrent0mA,
+     &P::TsbAdjustmentFixedLoopCurrent020mA,
+     &P::TedaAdjustmentLoopCurrent0mA,
+     &P::TedaAdjustmentLoopCurrent020mA},
+}};
+
+const std::array<QRadioButton * TLoopCurrentPage::*, lc::kPresetCount> kPresetMembers = {
+    &P::Trdbtnm_0_1mA, &P::Trdbtn3_8mA,  &P::Trdbtn4_0mA,  &P::Trdbtn8_0mA,  &P::Trdbtn10_0mA,
+    &P::Trdbtn12_0mA,  &P::Trdbtn15_0mA, &P::Trdbtn16_0mA, &P::Trdbtn20_0mA, &P::Trdbtn20_8mA,
+    &P::Trdbtn22_5mA,  &P::Trdbtn0_0mA,  &P::Trdbtn1_25mA, &P::Trdbtn2_5mA,  &P::Trdbtn3_75mA,
+    &P::Trdbtn5_0mA,   &P::Trdbtn5_25mA};
+
+QString Text(const std::string& utf8) {
+    return QString::fromStdString(utf8);
+}
+
+std::string Name(const char* stem, const char* suffix) {
+    return std::string(stem) + suffix;
+}
+
+lc::OutputParams ParamsOf(const CHARTDevice& d, bool withKind) {
+    if (withKind) {
+        const auto& p = d.FParamCurrentOutLUMQ;
+        return {p.OutputType, p.AlarmLevel, p.LowAlarmCurrent, p.HighAlarmCurrent};
+    }
+    const auto& p = d.FParamCurrentOut;
+    return {p.OutputType, p.AlarmLevel, p.LowAlarmCurrent, p.HighAlarmCurrent};
+}
+
+void SetParams(CHARTDevice& d, bool withKind, const lc::OutputParams& v) {
+    if (withKind) {
+        auto& p = d.FParamCurrentOutLUMQ;
+        p.OutputType = v.type;
+        p.AlarmLevel = v.level;
+        p.LowAlarmCurrent = v.low;
+        p.HighAlarmCurrent = v.high;
+    } else {
+        auto& p = d.FParamCurrentOut;
+        p.OutputType = v.type;
+        p.AlarmLevel = v.level;
+        p.LowAlarmCurrent = v.low;
+        p.HighAlarmCurrent = v.high;
+    }
+}
+
+// Sends the output settings as the plan says; true when every write passed.
+// strict: a "not supported" answer counts as a failure.
+bool WriteOutput(TDeviceAction& action, lc::OutputWrite write, const lc::OutputParams& values,
+                 bool strict, bool& firstPassed) {
+    CHARTDevice& d = action.Device();
+    firstPassed = false;
+    bool ok = true;
+    switch (write) {
+    case lc::OutputWrite::None:
+        return true;
+    case lc::OutputWrite::TypeThenAlarm:
+        SetParams(d, true, values);
+        ok = action.Command([](CHARTDevice& x) { return x.WriteLoopCurrentTypeOutput(); }, strict);
+        firstPassed = ok;
+        if (ok)
+            ok = action.Command([](CHARTDevice& x) { return x.WriteAlarmCurrentParameters(); },
+                                strict);
+        return ok;
+    case lc::OutputWrite::ParamLumq:
+    case lc::OutputWrite::Param:
+        SetParams(d, false, values);
+        ok = action.Command(
+            [write](CHARTDevice& x) {
+                return write == lc::OutputWrite::ParamLumq ? x.WriteParamCurrentOut_LUMQ()
+                                                           : x.WriteParamCurrentOut();
+            },
+            strict);
+        firstPassed = ok;
+        return ok;
+    }
+    return ok;
+}
+
+// The edit's colour: the window's (clWindow) or the buttons' (clBtnFace).
+void SetEditColor(QLineEdit* edit, bool window) {
+    QPalette palette = edit->palette();
+    const QPalette standard;
+    palette.setColor(QPalette::Base, standard.color(window ? QPalette::Base : QPalette::Button));
+    edit->setPalette(palette);
+}
+
+} // namespace
+
+// ------------------------------------------------------------ controls
 
 TLoopCurrentPage::TLoopCurrentPage(TTMainForm& form, QWidget* sheet)
     : TDevicePage(form, sheet, "TLoopCurrentPage") {
     Build();
+    ConnectHandlers();
+    OnSheetShow([this] { TtbshtLoopCurrentShow(); });
 }
 
 void TLoopCurrentPage::Build() {
-    auto* page = new QVBoxLayout(this);
-    Trdbtn4_0mA = Named(new QRadioButton("4.0 мА"), "Trdbtn4_0mA");
-    page->addWidget(Trdbtn4_0mA);
-    auto group = [page](QGroupBox** member, const char* name) {
-        *member = Named(new QGroupBox, name);
-        page->addWidget(*member);
+    auto* page = new QHBoxLayout(this);
+    BuildFixedCurrentGroup(page);
+    auto* calibrations = new QVBoxLayout;
+    auto* adjustments = new QVBoxLayout;
+    page->addLayout(calibrations, 1);
+    page->addLayout(adjustments, 1);
+    for (CurrentRange range : lc::kRanges)
+        BuildRange(range, calibrations, adjustments);
+    calibrations->addStretch(1);
+    adjustments->addStretch(1);
+    TrdbtnPresetClick();
+}
+
+void TLoopCurrentPage::BuildFixedCurrentGroup(QBoxLayout* page) {
+    TgrbxFixedLoopCurrent =
+        Named(new QGroupBox(" Режим фиксированного тока "), "TgrbxFixedLoopCurrent");
+    auto* grid = new QGridLayout(TgrbxFixedLoopCurrent);
+    const auto& presets = lc::Presets();
+    for (std::size_t i = 0; i < lc::kPresetCount; ++i) {
+        QRadioButton*& button = this->*kPresetMembers[i];
+        button = Named(new QRadioButton(QString::fromUtf8(presets[i].caption)), presets[i].name);
+        grid->addWidget(button, static_cast<int>(i % 9), static_cast<int>(i / 9));
+    }
+    TrdbtnCustom = Named(new QRadioButton("Другой"), "TrdbtnCustom");
+    TedaFixedLoopCurrent = Named(new QLineEdit("0.0"), "TedaFixedLoopCurrent");
+    grid->addWidget(TrdbtnCustom, 9, 0);
+    grid->addWidget(TedaFixedLoopCurrent, 9, 1);
+    TsbSetFixedLoopCurrent = Named(new QPushButton("Установить"), "TsbSetFixedLoopCurrent");
+    TsbResetFixedLoopCurrent =
+        Named(new QPushButton("Выйти из режима"), "TsbResetFixedLoopCurrent");
+    grid->addWidget(TsbSetFixedLoopCurrent, 10, 0);
+    grid->addWidget(TsbResetFixedLoopCurrent, 10, 1);
+    page->addWidget(TgrbxFixedLoopCurrent, 0, Qt::AlignTop);
+}
+
+void TLoopCurrentPage::BuildRange(CurrentRange range, QBoxLayout* calibrations,
+                                  QBoxLayout* adjustments) {
+    const RangeNames& n = kNames[lc::IndexOf(range)];
+    const RangeMembers& m = kMembers[lc::IndexOf(range)];
+    const QString rangeText = QString::fromUtf8(lc::RangeOf(range).name);
+    auto button = [this](QPushButton* P::*member, const QString& caption, const std::string& name) {
+        this->*member = Named(new QPushButton(caption), name.c_str());
+        return this->*member;
     };
-    group(&TgrbxOutputCurrent4_20mA, "TgrbxOutputCurrent4_20mA");
-    group(&TgrbxOutputCurrent0_5mA, "TgrbxOutputCurrent0_5mA");
-    group(&TgrbxOutputCurrent0_20mA, "TgrbxOutputCurrent0_20mA");
-    group(&TgrbxAdjustmentOutputCurrent4_20mA, "TgrbxAdjustmentOutputCurrent4_20mA");
-    group(&TgrbxAdjustmentOutputCurrent0_5mA, "TgrbxAdjustmentOutputCurrent0_5mA");
-    group(&TgrbxAdjustmentOutputCurrent0_20mA, "TgrbxAdjustmentOutputCurrent0_20mA");
-    page->addStretch(1);
-    // Shown in service mode only.
-    TgrbxOutputCurrent4_20mA->hide();
-    TgrbxOutputCurrent0_5mA->hide();
-    TgrbxOutputCurrent0_20mA->hide();
+    auto edit = [this](QLineEdit* P::*member, const std::string& name) {
+        this->*member = Named(new QLineEdit, name.c_str());
+        return this->*member;
+    };
+
+    // The calibration: the procedure's buttons and edits, the coefficients.
+    this->*m.output = Named(new QGroupBox(" Токовый выход " + rangeText + " мА "),
+                            Name("TgrbxOutputCurrent", n.suffix).c_str());
+    auto* output = new QHBoxLayout(this->*m.output);
+    this->*m.calibration =
+        Named(new QGroupBox(" Градуировка тока "), Name("TgrbxCalibration", n.suffix).c_str());
+    auto* cal = new QGridLayout(this->*m.calibration);
+    cal->addWidget(button(m.calLow, n.lowLabel, Name("TsbFixedLoopCurrent", n.lowPoint)), 0, 0);
+    cal->addWidget(edit(m.calEditLow, Name("TedaLoopCurrent", n.lowPoint)), 0, 1);
+    cal->addWidget(button(m.calHigh, n.highLabel, Name("TsbFixedLoopCurrent", n.highPoint)), 1, 0);
+    cal->addWidget(edit(m.calEditHigh, Name("TedaLoopCurrent", n.highPoint)), 1, 1);
+    cal->addWidget(button(m.calStart, kStart, Name("TsbFixedLoopCurrentCalibration", n.suffix)), 2,
+                   0);
+    cal->addWidget(
+        button(m.calAbort, "Отмена", Name("TsbFixedLoopCurrentCalibrationAbort", n.suffix)), 2, 1);
+    output->addWidget(this->*m.calibration);
+
+    this->*m.coeff = Named(new QGroupBox(" Градуировочные коэффициенты "),
+                           Name("TgrbxCalibrCoeff", n.suffix).c_str());
+    auto* coeff = new QGridLayout(this->*m.coeff);
+    coeff->addWidget(new QLabel("Коэффициент A"), 0, 0);
+    coeff->addWidget(edit(m.coeffA, Name("TedaCalibrCoeffA", n.suffix)), 0, 1);
+    coeff->addWidget(new QLabel("Коэффициент B"), 1, 0);
+    coeff->addWidget(edit(m.coeffB, Name("TedaCalibrCoeffB", n.suffix)), 1, 1);
+    coeff->addWidget(button(m.coeffRead, "Чтение", Name("TsbCalibrCoeffRead", n.suffix)), 2, 0);
+    coeff->addWidget(button(m.coeffWrite, "Запись", Name("TsbCalibrCoeffWrite", n.suffix)), 2, 1);
+    output->addWidget(this->*m.coeff);
+    calibrations->addWidget(this->*m.output);
+
+    // The trim.
+    this->*m.adjustment = Named(new QGroupBox("Подстройка тока " + rangeText + " мА "),
+                                Name("TgrbxAdjustmentOutputCurrent", n.suffix).c_str());
+    auto* adj = new QGridLayout(this->*m.adjustment);
+    adj->addWidget(button(m.adjLow, n.lowLabel, Name("TsbAdjustmentFixedLoopCurrent", n.lowPoint)),
+                   0, 0);
+    adj->addWidget(edit(m.adjEditLow, Name("TedaAdjustmentLoopCurrent", n.lowPoint)), 0, 1);
+    adj->addWidget(
+        button(m.adjHigh, n.highLabel, Name("TsbAdjustmentFixedLoopCurrent", n.highPoint)), 1, 0);
+    adj->addWidget(edit(m.adjEditHigh, Name("TedaAdjustmentLoopCurrent", n.highPoint)), 1, 1);
+    adj->addWidget(button(m.adjStart, kStart, Name("TsbFixedLoopCurrentAdjustment", n.suffix)), 2,
+                   0);
+    adj->addWidget(
+        button(m.adjAbort, "Отмена", Name("TsbFixedLoopCurrentAdjustmentAbort", n.suffix)), 2, 1);
+    adjustments->addWidget(this->*m.adjustment);
+
+    // The trim edits filter their keys as every number edit does.
+    Form.FloatKeys()->Install(this->*m.adjEditLow);
+    Form.FloatKeys()->Install(this->*m.adjEditHigh);
+
+    // Hidden in the form; the point and abort buttons act only while a
+    // procedure runs.
+    (this->*m.output)->hide();
+    (this->*m.adjustment)->hide();
+    for (QPushButton* b : {this->*m.calLow, this->*m.calHigh, this->*m.calAbort, this->*m.adjLow,
+                           this->*m.adjHigh, this->*m.adjAbort})
+        b->setEnabled(false);
+}
+
+void TLoopCurrentPage::ConnectHandlers() {
+    for (QRadioButton* preset : PresetButtons())
+        connect(preset, &QRadioButton::clicked, this, &TLoopCurrentPage::TrdbtnPresetClick);
+    connect(TrdbtnCustom, &QRadioButton::clicked, this, &TLoopCurrentPage::TrdbtnCustomClick);
+    auto on = [this](QPushButton* b, void (TLoopCurrentPage::*handler)()) {
+        connect(b, &QPushButton::clicked, this, handler);
+    };
+    on(TsbSetFixedLoopCurrent, &P::TsbSetFixedLoopCurrentClick);
+    on(TsbResetFixedLoopCurrent, &P::TsbResetFixedLoopCurrentClick);
+    on(TsbFixedLoopCurrent4mA, &P::TsbFixedLoopCurrent4mAClick);
+    on(TsbFixedLoopCurrent20mA, &P::TsbFixedLoopCurrent20mAClick);
+    on(TsbFixedLoopCurrent0_1mA, &P::TsbFixedLoopCurrent0_1mAClick);
+    on(TsbFixedLoopCurrent5mA, &P::TsbFixedLoopCurrent5mAClick);
+    on(TsbFixedLoopCurrent0mA, &P::TsbFixedLoopCurrent0mAClick);
+    on(TsbFixedLoopCurrent020mA, &P::TsbFixedLoopCurrent020mAClick);
+    on(TsbAdjustmentFixedLoopCurrent4mA, &P::TsbAdjustmentFixedLoopCurrent4mAClick);
+    on(TsbAdjustmentFixedLoopCurrent20mA, &P::TsbAdjustmentFixedLoopCurrent20mAClick);
+    on(TsbAdjustmentFixedLoopCurrent0_1mA, &P::TsbAdjustmentFixedLoopCurrent0_1mAClick);
+    on(TsbAdjustmentFixedLoopCurrent5mA, &P::TsbAdjustmentFixedLoopCurrent5mAClick);
+    on(TsbAdjustmentFixedLoopCurrent0mA, &P::TsbAdjustmentFixedLoopCurrent0mAClick);
+    on(TsbAdjustmentFixedLoopCurrent020mA, &P::TsbAdjustmentFixedLoopCurrent020mAClick);
+    on(TsbCalibrCoeffRead4_20mA, &P::TsbCalibrCoeffRead4_20mAClick);
+    on(TsbCalibrCoeffRead0_5mA, &P::TsbCalibrCoeffRead0_5mAClick);
+    on(TsbCalibrCoeffRead0_20mA, &P::TsbCalibrCoeffRead0_20mAClick);
+    on(TsbCalibrCoeffWrite4_20mA, &P::TsbCalibrCoeffWrite4_20mAClick);
+    on(TsbCalibrCoeffWrite0_5mA, &P::TsbCalibrCoeffWrite0_5mAClick);
+    on(TsbCalibrCoeffWrite0_20mA, &P::TsbCalibrCoeffWrite0_20mAClick);
+    on(TsbFixedLoopCurrentCalibration4_20mA, &P::TsbFixedLoopCurrentCalibration4_20mAClick);
+    on(TsbFixedLoopCurrentCalibration0_5mA, &P::TsbFixedLoopCurrentCalibration0_5mAClick);
+    on(TsbFixedLoopCurrentCalibration0_20mA, &P::TsbFixedLoopCurrentCalibration0_20mAClick);
+    on(TsbFixedLoopCurrentCalibrationAbort4_20mA,
+       &P::TsbFixedLoopCurrentCalibrationAbort4_20mAClick);
+    on(TsbFixedLoopCurrentCalibrationAbort0_5mA, &P::TsbFixedLoopCurrentCalibrationAbort0_5mAClick);
+    on(TsbFixedLoopCurrentCalibrationAbort0_20mA,
+       &P::TsbFixedLoopCurrentCalibrationAbort0_20mAClick);
+    on(TsbFixedLoopCurrentAdjustment4_20mA, &P::TsbFixedLoopCurrentAdjustment4_20mAClick);
+    on(TsbFixedLoopCurrentAdjustment0_5mA, &P::TsbFixedLoopCurrentAdjustment0_5mAClick);
+    on(TsbFixedLoopCurrentAdjustment0_20mA, &P::TsbFixedLoopCurrentAdjustment0_20mAClick);
+    on(TsbFixedLoopCurrentAdjustmentAbort4_20mA, &P::TsbFixedLoopCurrentAdjustmentAbort4_20mAClick);
+    on(TsbFixedLoopCurrentAdjustmentAbort0_5mA, &P::TsbFixedLoopCurrentAdjustmentAbort0_5mAClick);
+    on(TsbFixedLoopCurrentAdjustmentAbort0_20mA, &P::TsbFixedLoopCurrentAdjustmentAbort0_20mAClick);
+}
+
+TLoopCurrentPage::RangeControls TLoopCurrentPage::Controls(CurrentRange range) const {
+    const RangeMembers& m = kMembers[lc::IndexOf(range)];
+    return {this->*m.output,  this->*m.calStart,   this->*m.calAbort,    this->*m.calLow,
+            this->*m.calHigh, this->*m.calEditLow, this->*m.calEditHigh, this->*m.coeffA,
+            this->*m.coeffB,  this->*m.adjustment, this->*m.adjStart,    this->*m.adjAbort,
+            this->*m.adjLow,  this->*m.adjHigh,    this->*m.adjEditLow,  this->*m.adjEditHigh};
+}
+
+std::array<QRadioButton*, lc::kPresetCount> TLoopCurrentPage::PresetButtons() const {
+    std::array<QRadioButton*, lc::kPresetCount> buttons{};
+    for (std::size_t i = 0; i < lc::kPresetCount; ++i)
+        buttons[i] = this->*kPresetMembers[i];
+    return buttons;
 }
 
 void TLoopCurrentPage::FormCreate(bool serviceMode) {
+    FServiceMode = serviceMode;
     Trdbtn4_0mA->setChecked(true);
     if (serviceMode) {
         TgrbxOutputCurrent0_20mA->show();
@@ -42,6 +400,764 @@ void TLoopCurrentPage::FormCreate(bool serviceMode) {
     TgrbxAdjustmentOutputCurrent4_20mA->show();
     TgrbxAdjustmentOutputCurrent0_20mA->show();
     TgrbxAdjustmentOutputCurrent0_5mA->show();
+    FCalibrating = {};
+    FAdjusting = {};
+    FOutputTypeSwitched = false;
+    FSavedOutputType = FSavedAlarmLevel = 0;
+    FSavedAlarmLow = FSavedAlarmHigh = 0;
 }
 
-void TLoopCurrentPage::DisableCurrentPresets() {}
+bool TLoopCurrentPage::Calibrating(CurrentRange range) const {
+    return FCalibrating[lc::IndexOf(range)];
+}
+
+bool TLoopCurrentPage::Adjusting(CurrentRange range) const {
+    return FAdjusting[lc::IndexOf(range)];
+}
+
+// ------------------------------------------------------ the device
+
+TLoopCurrentPage::DeviceKey TLoopCurrentPage::KeyOf(uint8_t slot) const {
+    DeviceKey key;
+    if (slot >= TTMainForm::kSlotCount)
+        return key;
+    const S_UniqueIdentifier& id = Form.Device(slot).FUniqueIdentifier;
+    key.slot = slot;
+    key.id = {id.expandedTypeHi, id.expandedTypeLo, id.deviceId[0], id.deviceId[1], id.deviceId[2]};
+    return key;
+}
+
+bool TLoopCurrentPage::SameDevice(const DeviceKey& key) const {
+    return key.slot < TTMainForm::kSlotCount && KeyOf(key.slot) == key;
+}
+
+void TLoopCurrentPage::ReportDeviceChanged(const DeviceKey& key) {
+    MessageBoxCentered(&Form,
+                       QString("По адресу %1 теперь другой прибор: "
+                               "команды процедуры ему не отправлены.")
+                           .arg(key.slot),
+                       kOutputCaption, MB_OK | MB_ICONWARNING);
+}
+
+lc::PageIdentity TLoopCurrentPage::IdentityOf(uint8_t slot) const {
+    const S_UniqueIdentifier& id = Form.Device(slot).FUniqueIdentifier;
+    return lc::IdentityOf(Form.DeviceTypeOf(slot),
+                          {id.universalRev, id.deviceRev, id.softwareRev, id.hardwareRev});
+}
+
+// ------------------------------------------------------------- presets
+
+void TLoopCurrentPage::DisableCurrentPresets() {
+    for (QRadioButton* preset : PresetButtons())
+        preset->setEnabled(false);
+}
+
+void TLoopCurrentPage::EnableCurrentPresets(uint8_t outputType) {
+    DisableCurrentPresets();
+    const auto enabled = lc::PresetsEnabledFor(outputType);
+    const auto buttons = PresetButtons();
+    for (std::size_t i = 0; i < lc::kPresetCount; ++i)
+        if (enabled[i])
+            buttons[i]->setEnabled(true);
+}
+
+void TLoopCurrentPage::EnableLoopCurrentButtons(bool enable) {
+    for (QPushButton* b :
+         {TsbResetFixedLoopCurrent, TsbSetFixedLoopCurrent, TsbCalibrCoeffRead4_20mA,
+          TsbCalibrCoeffWrite4_20mA, TsbFixedLoopCurrentCalibration4_20mA,
+          TsbFixedLoopCurrentAdjustment4_20mA, TsbCalibrCoeffRead0_5mA, TsbCalibrCoeffWrite0_5mA,
+          TsbFixedLoopCurrentCalibration0_5mA})
+        b->setEnabled(enable);
+    if (TrdbtnCustom->isChecked())
+        TrdbtnCustomClick();
+}
+
+bool TLoopCurrentPage::GetFixedCurrentPreset(float& current) {
+    const auto buttons = PresetButtons();
+    for (std::size_t i = 0; i < lc::kPresetCount; ++i)
+        if (buttons[i]->isChecked()) {
+            current = lc::Presets()[i].current;
+            return true;
+        }
+    if (TrdbtnCustom->isChecked())
+        return Form.ReadFloatFromEdit(TedaFixedLoopCurrent, current);
+    return false;
+}
+
+void TLoopCurrentPage::TrdbtnCustomClick() {
+    TedaFixedLoopCurrent->setEnabled(true);
+    SetEditColor(TedaFixedLoopCurrent, true);
+}
+
+void TLoopCurrentPage::TrdbtnPresetClick() {
+    TedaFixedLoopCurrent->setEnabled(false);
+    SetEditColor(TedaFixedLoopCurrent, false);
+}
+
+// ------------------------------------------------------------ the show
+
+void TLoopCurrentPage::TtbshtLoopCurrentShow() {
+    TDeviceAction action(Form, DeviceActionOptions().Steps(2).MoreStatus(false));
+    if (!action.Begin())
+        return;
+    DisableCurrentPresets();
+    const uint8_t slot = action.Slot();
+    const lc::PageIdentity device = IdentityOf(slot);
+    const bool withKind = lc::OutputBufferOf(device.type) == lc::OutputBuffer::WithKind;
+    CHARTDevice& d = Form.Device(slot);
+    EnableLoopCurrentButtons(false);
+
+    bool ok = action.Connected();
+    bool read = false;
+    if (ok) {
+        if (device.tanvor && device.type != ombrel::kTypeF962) {
+            ok = action.Command(
+                [withKind](CHARTDevice& x) {
+                    return withKind ? x.ReadParamCurrentOutLUMQ() : x.ReadParamCurrentOut();
+                },
+                true);
+            read = ok;
+        } else {
+            // A device that does not tell its output type is taken as 4-20 mA.
+            d.FParamCurrentOut.OutputType = lc::kOutputType4_20;
+        }
+    }
+    FOutputRead[slot] = {read, KeyOf(slot)};
+    action.Step();
+    if (ok && device.type != ombrel::kTypeF962)
+        Form.CheckMoreStatusAvailable(slot);
+    action.Finish();
+    EnableLoopCurrentButtons(true);
+
+    uint8_t outputType = lc::kUnknownOutputType;
+    if (ok)
+        outputType = withKind ? d.FParamCurrentOutLUMQ.OutputType : d.FParamCurrentOut.OutputType;
+    EnableCurrentPresets(lc::kOutputType4_20);
+    if (outputType == lc::kUnknownOutputType)
+        MessageBoxCentered(&Form, kNoOutputType, kOutputCaption, MB_OK | MB_ICONINFORMATION);
+    else
+        EnableCurrentPresets(outputType);
+
+    const lc::GroupVisibility v =
+        lc::PlanGroupVisibility(device, FServiceMode, d.FParamCurrentOutLUMQ.OutputKind);
+    auto apply = [](QGroupBox* group, std::optional<bool> visible) {
+        if (visible)
+            group->setVisible(*visible);
+    };
+    apply(TgrbxOutputCurrent0_5mA, v.output0_5);
+    apply(TgrbxOutputCurrent4_20mA, v.output4_20);
+    apply(TgrbxAdjustmentOutputCurrent0_5mA, v.adjustment0_5);
+    apply(TgrbxAdjustmentOutputCurrent4_20mA, v.adjustment4_20);
+    TgrbxOutputCurrent0_20mA->hide();
+    TgrbxAdjustmentOutputCurrent0_20mA->hide();
+    ResetProcedures();
+}
+
+void TLoopCurrentPage::ResetProcedures() {
+    for (CurrentRange range : lc::kRanges) {
+        const RangeControls c = Controls(range);
+        for (QPushButton* b : {c.calLow, c.calHigh, c.adjLow, c.adjHigh, c.calAbort, c.adjAbort})
+            b->setEnabled(false);
+        c.calStart->setText(kStart);
+        c.adjStart->setText(kStart);
+    }
+    FCalibrating = {};
+    FAdjusting = {};
+    FCalibrationDevice = {};
+    FAdjustmentDevice = {};
+}
+
+// ------------------------------------------------------- fixed current
+
+bool TLoopCurrentPage::SendFixedCurrent(float current, uint8_t target, const QString& text) {
+    TDeviceAction action(Form, DeviceActionOptions().SlotFirst().Target(target));
+    if (!action.Begin())
+        return false;
+    EnableLoopCurrentButtons(false);
+    action.Command([current](CHARTDevice& d) { return d.C40_SetCurrent(current); });
+    const bool ok = action.Finish(text, kFixedCaption);
+    EnableLoopCurrentButtons(true);
+    return ok;
+}
+
+void TLoopCurrentPage::TsbSetFixedLoopCurrentClick() {
+    if (Form.TlbxDevicesList->currentRow() < 0)
+        return;
+    float current = 0;
+    if (!GetFixedCurrentPreset(current))
+        return;
+    SendFixedCurrent(current, ombrel::kNoSlot, "Фиксированный ток установлен.");
+}
+
+void TLoopCurrentPage::TsbResetFixedLoopCurrentClick() {
+    if (Form.TlbxDevicesList->currentRow() < 0)
+        return;
+    SendFixedCurrent(0.0f, ombrel::kNoSlot, "Режим фиксированного тока отключен.");
+}
+
+uint8_t TLoopCurrentPage::ProcedureSlot(CurrentRange range, bool adjustment) const {
+    const std::size_t r = lc::IndexOf(range);
+    const bool armed = adjustment ? FAdjusting[r] : FCalibrating[r];
+    const DeviceKey& key = adjustment ? FAdjustmentDevice[r] : FCalibrationDevice[r];
+    return armed ? key.slot : ombrel::kNoSlot;
+}
+
+void TLoopCurrentPage::PointClick(CurrentRange range, bool adjustment, bool upper) {
+    const std::size_t r = lc::IndexOf(range);
+    const uint8_t target = ProcedureSlot(range, adjustment);
+    if (target == ombrel::kNoSlot && Form.TlbxDevicesList->currentRow() < 0)
+        return;
+    if (target != ombrel::kNoSlot) {
+        const DeviceKey& key = adjustment ? FAdjustmentDevice[r] : FCalibrationDevice[r];
+        if (!SameDevice(key)) {
+            ReportDeviceChanged(key);
+            return;
+        }
+    }
+    const lc::RangeInfo& info = lc::RangeOf(range);
+    const float current = upper ? info.upperPoint : info.lowerPoint;
+    const RangeNames& n = kNames[r];
+    const QString text =
+        QString("Установлен фиксированный ток %1 mA.").arg(upper ? n.highCurrent : n.lowCurrent);
+    const RangeControls c = Controls(range);
+    QLineEdit* edit = adjustment ? (upper ? c.adjEditHigh : c.adjEditLow)
+                                 : (upper ? c.calEditHigh : c.calEditLow);
+
+    TDeviceAction action(Form, DeviceActionOptions().SlotFirst().Target(target));
+    if (!action.Begin())
+        return;
+    action.Command([current](CHARTDevice& d) { return d.C40_SetCurrent(current); });
+    if (action.Finish(text, kFixedCaption)) {
+        edit->setFocus();
+        edit->selectAll();
+    }
+}
+
+void TLoopCurrentPage::TsbFixedLoopCurrent4mAClick() {
+    PointClick(CurrentRange::Range4_20, false, false);
+}
+void TLoopCurrentPage::TsbFixedLoopCurrent20mAClick() {
+    PointClick(CurrentRange::Range4_20, false, true);
+}
+void TLoopCurrentPage::TsbFixedLoopCurrent0_1mAClick() {
+    PointClick(CurrentRange::Range0_5, false, false);
+}
+void TLoopCurrentPage::TsbFixedLoopCurrent5mAClick() {
+    PointClick(CurrentRange::Range0_5, false, true);
+}
+void TLoopCurrentPage::TsbFixedLoopCurrent0mAClick() {
+    PointClick(CurrentRange::Range0_20, false, false);
+}
+void TLoopCurrentPage::TsbFixedLoopCurrent020mAClick() {
+    PointClick(CurrentRange::Range0_20, false, true);
+}
+void TLoopCurrentPage::TsbAdjustmentFixedLoopCurrent4mAClick() {
+    PointClick(CurrentRange::Range4_20, true, false);
+}
+void TLoopCurrentPage::TsbAdjustmentFixedLoopCurrent20mAClick() {
+    PointClick(CurrentRange::Range4_20, true, true);
+}
+void TLoopCurrentPage::TsbAdjustmentFixedLoopCurrent0_1mAClick() {
+    PointClick(CurrentRange::Range0_5, true, false);
+}
+void TLoopCurrentPage::TsbAdjustmentFixedLoopCurrent5mAClick() {
+    PointClick(CurrentRange::Range0_5, true, true);
+}
+void TLoopCurrentPage::TsbAdjustmentFixedLoopCurrent0mAClick() {
+    PointClick(CurrentRange::Range0_20, true, false);
+}
+void TLoopCurrentPage::TsbAdjustmentFixedLoopCurrent020mAClick() {
+    PointClick(CurrentRange::Range0_20, true, true);
+}
+
+// ------------------------------------------------ output type switch
+
+bool TLoopCurrentPage::SwitchLoopCurrentOutputType(TDeviceAction& action, CurrentRange range,
+                                                   bool procedure) {
+    const uint8_t slot = action.Slot();
+    CHARTDevice& d = Form.Device(slot);
+    const lc::PageIdentity device = IdentityOf(slot);
+    // The settings as the page's read of this device left them (the buffer
+    // with the output kind only for the device that reads that variant).
+    const bool withKind = lc::OutputBufferOf(device.type) == lc::OutputBuffer::WithKind;
+    const lc::OutputParams current = ParamsOf(d, withKind);
+    if (!FOutputTypeSwitched)
+        FSavedOutputType = current.type;
+    if (lc::IsCodeOfRange(range, current.type))
+        return true;
+
+    // What is saved and written back must be what the device holds.
+    const DeviceKey key = KeyOf(slot);
+    if (!FOutputRead[slot].valid || !(FOutputRead[slot].device == key)) {
+        MessageBoxCentered(&Form, kNoOutputType, kOutputCaption, MB_OK | MB_ICONINFORMATION);
+        action.Fail();
+        return false;
+    }
+    // One saved setting at a time: another device's stays until restored.
+    if (FOutputTypeSwitched && !(FSwitchedDevice == key)) {
+        MessageBoxCentered(&Form,
+                           QString("Тип токового выхода прибора по адресу %1 еще не "
+                                   "восстановлен.")
+                               .arg(FSwitchedDevice.slot),
+                           kOutputCaption, MB_OK | MB_ICONWARNING);
+        action.Fail();
+        return false;
+    }
+
+    const lc::SwitchPlan plan = lc::PlanOutputSwitch(range, device, current);
+    bool firstPassed = false;
+    const bool ok = WriteOutput(action, plan.write, plan.written, true, firstPassed);
+    // Once the type went out, the device needs its settings back, even when
+    // the alarm currents did not follow. The first switch's settings are the
+    // device's own; a later one keeps them.
+    if (firstPassed && !FOutputTypeSwitched) {
+        FOutputTypeSwitched = true;
+        FSwitchedDevice = key;
+        FSavedOutputType = current.type;
+        FSavedAlarmLevel = current.level;
+        FSavedAlarmLow = current.low;
+        FSavedAlarmHigh = current.high;
+    }
+    // The page's buffer holds what the device holds.
+    SetParams(d, withKind, ok ? plan.written : current);
+    if (ok && procedure)
+        EnableCurrentPresets(lc::RangeOf(range).switchCode);
+    return ok;
+}
+
+void TLoopCurrentPage::RestoreLoopCurrentOutputType() {
+    if (!FOutputTypeSwitched)
+        return;
+    if (!SameDevice(FSwitchedDevice)) {
+        ReportDeviceChanged(FSwitchedDevice);
+        return;
+    }
+    const uint8_t slot = FSwitchedDevice.slot;
+    TDeviceAction action(Form, DeviceActionOptions().Target(slot).MoreStatus(false));
+    if (!action.Begin())
+        return;
+    EnableLoopCurrentButtons(false);
+    bool restored = false;
+    if (action.Connected()) {
+        const lc::PageIdentity device = IdentityOf(slot);
+        const lc::OutputWrite write = lc::RestoreWriteOf(device);
+        const lc::OutputParams saved{FSavedOutputType, FSavedAlarmLevel, FSavedAlarmLow,
+                                     FSavedAlarmHigh};
+        bool firstPassed = false;
+        restored =
+            WriteOutput(action, write, saved, write == lc::OutputWrite::TypeThenAlarm, firstPassed);
+        if (restored)
+            SetParams(Form.Device(slot),
+                      lc::OutputBufferOf(device.type) == lc::OutputBuffer::WithKind, saved);
+        if (slot == Form.SelectedSlot())
+            EnableCurrentPresets(FSavedOutputType);
+    }
+    action.Finish();
+    EnableLoopCurrentButtons(true);
+    // The saved settings stay until they are back on the device.
+    if (restored)
+        FOutputTypeSwitched = false;
+}
+
+// ---------------------------------------------------- coefficients
+
+namespace {
+
+// The device's buffers take A and B in the range's storage.
+void StoreCoefficients(CHARTDevice& d, lc::CoeffStorage storage, float a, float b,
+                       const S_CalibrCoeff_LUMQ& record, const S_CalibrCoeffWrite_LUMQ& block) {
+    if (storage == lc::CoeffStorage::LumqRecord) {
+        d.FCalibrCoeffLUMQ = record;
+        d.FWriteCalibrCoeffLUMQ = block;
+        lc::SetRecordCoefficients(d.FCalibrCoeffLUMQ, d.FWriteCalibrCoeffLUMQ, a, b);
+    }
+    d.FCalibrK.A = a;
+    d.FCalibrK.B = b;
+}
+
+bool WriteCoefficients(TDeviceAction& action, lc::CoeffStorage storage, uint8_t pressureCode) {
+    return action.Command(
+        [storage, pressureCode](CHARTDevice& d) {
+            switch (storage) {
+            case lc::CoeffStorage::PressureBlock:
+                return d.WritePressureCalibration(pressureCode);
+            case lc::CoeffStorage::LumqRecord:
+                return d.WriteCalibrCoeff_LUMQ();
+            case lc::CoeffStorage::CalibrK:
+                break;
+            }
+            return d.SetCalibrK();
+        },
+        true);
+}
+
+} // namespace
+
+bool TLoopCurrentPage::ReadCoefficients(TDeviceAction& action, CurrentRange range) {
+    const uint8_t slot = action.Slot();
+    CHARTDevice& d = Form.Device(slot);
+    const lc::CoeffStorage storage = lc::CoeffStorageOf(range, IdentityOf(slot));
+    const uint8_t code = lc::PressureCodeOf(range);
+    CoeffRecord& record = FCoeffRecords[slot][lc::IndexOf(range)];
+    bool ok = false;
+    switch (storage) {
+    case lc::CoeffStorage::PressureBlock:
+        ok = action.Command([code](CHARTDevice& x) { return x.ReadPressureCalibration(code); },
+                            true);
+        break;
+    case lc::CoeffStorage::LumqRecord:
+        // Both answers build the write block: each is judged.
+        ok = action.Command([](CHARTDevice& x) { return x.ReadCalibrCoeff_LUMQ(); }, true) &&
+             action.Command(
+                 [](CHARTDevice& x) { return x.ReadPrimaryVariableTransducerInformation(); }, true);
+        if (ok) {
+            d.FWriteCalibrCoeffLUMQ =
+                lc::BuildCoeffWriteBlock(d.FCalibrCoeffLUMQ, d.FTransducerInformation);
+            d.FCalibrK = {lc::RecordA(d.FCalibrCoeffLUMQ), lc::RecordB(d.FCalibrCoeffLUMQ)};
+        }
+        break;
+    case lc::CoeffStorage::CalibrK:
+        ok = action.Command([](CHARTDevice& x) { return x.GetCalibrK(); }, true);
+        break;
+    }
+    if (ok)
+        record = {true,         KeyOf(slot),        d.FCalibrK.A,
+                  d.FCalibrK.B, d.FCalibrCoeffLUMQ, d.FWriteCalibrCoeffLUMQ};
+    return ok;
+}
+
+void TLoopCurrentPage::CoeffRead(CurrentRange range) {
+    TDeviceAction action(Form);
+    if (!action.Begin())
+        return;
+    EnableLoopCurrentButtons(false);
+    bool ok = action.Connected() && SwitchLoopCurrentOutputType(action, range, false);
+    if (ok)
+        ok = ReadCoefficients(action, range);
+    ok = action.Finish();
+    if (ok) {
+        const CoeffRecord& record = FCoeffRecords[action.Slot()][lc::IndexOf(range)];
+        const RangeControls c = Controls(range);
+        c.coeffA->setText(Text(lc::CoefficientText(record.a)));
+        c.coeffB->setText(Text(lc::CoefficientText(record.b)));
+    }
+    EnableLoopCurrentButtons(true);
+    RestoreLoopCurrentOutputType();
+}
+
+void TLoopCurrentPage::CoeffWrite(CurrentRange range) {
+    TDeviceAction action(Form);
+    if (!action.Begin())
+        return;
+    EnableLoopCurrentButtons(false);
+    const bool switched = action.Connected() && SwitchLoopCurrentOutputType(action, range, false);
+    const RangeControls c = Controls(range);
+    float a = 0;
+    float b = 0;
+    const bool parsedA = Form.ReadFloatFromEdit(c.coeffA, a);
+    const bool parsedB = Form.ReadFloatFromEdit(c.coeffB, b);
+    if (switched && parsedA && parsedB) {
+        const uint8_t slot = action.Slot();
+        CoeffRecord& record = FCoeffRecords[slot][lc::IndexOf(range)];
+        // What is not typed goes back as the device has it: without a read
+        // of this device's coefficients the write reads them first.
+        const bool ready =
+            (record.valid && record.device == KeyOf(slot)) || ReadCoefficients(action, range);
+        const bool changedA = ready && lc::CoefficientChanged(a, record.a);
+        const bool changedB = ready && lc::CoefficientChanged(b, record.b);
+        if (changedA || changedB) {
+            const lc::CoeffStorage storage = lc::CoeffStorageOf(range, IdentityOf(slot));
+            CHARTDevice& d = Form.Device(slot);
+            const float newA = changedA ? a : record.a;
+            const float newB = changedB ? b : record.b;
+            StoreCoefficients(d, storage, newA, newB, record.record, record.block);
+            if (WriteCoefficients(action, storage, lc::PressureCodeOf(range))) {
+                record.a = newA;
+                record.b = newB;
+                record.record = d.FCalibrCoeffLUMQ;
+                record.block = d.FWriteCalibrCoeffLUMQ;
+            } else {
+                StoreCoefficients(d, storage, record.a, record.b, record.record, record.block);
+            }
+        }
+    }
+    action.Finish();
+    EnableLoopCurrentButtons(true);
+    RestoreLoopCurrentOutputType();
+}
+
+void TLoopCurrentPage::TsbCalibrCoeffRead4_20mAClick() {
+    CoeffRead(CurrentRange::Range4_20);
+}
+void TLoopCurrentPage::TsbCalibrCoeffRead0_5mAClick() {
+    CoeffRead(CurrentRange::Range0_5);
+}
+void TLoopCurrentPage::TsbCalibrCoeffRead0_20mAClick() {
+    CoeffRead(CurrentRange::Range0_20);
+}
+void TLoopCurrentPage::TsbCalibrCoeffWrite4_20mAClick() {
+    CoeffWrite(CurrentRange::Range4_20);
+}
+void TLoopCurrentPage::TsbCalibrCoeffWrite0_5mAClick() {
+    CoeffWrite(CurrentRange::Range0_5);
+}
+void TLoopCurrentPage::TsbCalibrCoeffWrite0_20mAClick() {
+    CoeffWrite(CurrentRange::Range0_20);
+}
+
+// ------------------------------------------------------- calibration
+
+bool TLoopCurrentPage::CalibrationGuard(CurrentRange own) {
+    for (CurrentRange other : lc::CalibrationGuardOrder(own))
+        if (FCalibrating[lc::IndexOf(other)]) {
+            MessageBoxCentered(&Form, Text(lc::CalibrationArmedText(other)), "Внимание!",
+                               MB_OK | MB_ICONERROR);
+            return false;
+        }
+    return true;
+}
+
+TLoopCurrentPage::Procedure TLoopCurrentPage::ProcedureOf(CurrentRange range, bool adjustment) {
+    const std::size_t r = lc::IndexOf(range);
+    const RangeControls c = Controls(range);
+    if (adjustment)
+        return {FAdjusting[r], FAdjustmentDevice[r], c.adjStart,   c.adjAbort, c.adjLow,
+                c.adjHigh,     c.adjEditLow,         c.adjEditHigh};
+    return {FCalibrating[r], FCalibrationDevice[r], c.calStart,   c.calAbort, c.calLow,
+            c.calHigh,       c.calEditLow,          c.calEditHigh};
+}
+
+DeviceActionOptions TLoopCurrentPage::PressOptions(const Procedure& p) {
+    return DeviceActionOptions().Steps(2).MoreStatus(false).Target(p.armed ? p.device.slot
+                                                                           : ombrel::kNoSlot);
+}
+
+bool TLoopCurrentPage::BeginPress(CurrentRange range, const Procedure& p, TDeviceAction& action,
+                                  float& measuredLow, float& measuredHigh) {
+    const bool second = p.armed;
+    if (!second && Form.TlbxDevicesList->currentRow() < 0)
+        return false;
+    if (!Form.CheckExchangeIdle() || !CalibrationGuard(range))
+        return false;
+    if (second && (!Form.ReadFloatFromEdit(p.editLow, measuredLow) ||
+                   !Form.ReadFloatFromEdit(p.editHigh, measuredHigh)))
+        return false;
+    if (second && !SameDevice(p.device)) {
+        ReportDeviceChanged(p.device);
+        return false;
+    }
+    if (!action.Begin())
+        return false;
+    EnableLoopCurrentButtons(false);
+    p.start->setEnabled(true);
+    p.abort->setEnabled(true);
+    if (!second)
+        p.device = KeyOf(action.Slot());
+    return true;
+}
+
+void TLoopCurrentPage::Arm(CurrentRange range, const Procedure& p, const char* startCaption,
+                           const char* closingWord, const char* boxCaption) {
+    p.abort->setEnabled(true);
+    p.armed = true;
+    p.start->setText(startCaption);
+    MessageBoxCentered(&Form, Text(lc::ProcedurePrompt(range, closingWord)), boxCaption,
+                       MB_OK | MB_ICONINFORMATION);
+}
+
+TLoopCurrentPage::DeviceKey TLoopCurrentPage::EndProcedure(const Procedure& p) {
+    const DeviceKey device = p.device;
+    p.armed = false;
+    p.device = {};
+    p.low->setEnabled(false);
+    p.high->setEnabled(false);
+    p.abort->setEnabled(false);
+    p.start->setText(kStart);
+    RestoreLoopCurrentOutputType();
+    EnableLoopCurrentButtons(true);
+    return device;
+}
+
+void TLoopCurrentPage::Calibration(CurrentRange range) {
+    const Procedure p = ProcedureOf(range, false);
+    const bool second = p.armed;
+    float measuredLow = 0;
+    float measuredHigh = 0;
+    TDeviceAction action(Form, PressOptions(p));
+    if (!BeginPress(range, p, action, measuredLow, measuredHigh))
+        return;
+    const uint8_t slot = action.Slot();
+    bool ok = action.Connected();
+    bool succeeded = false;
+    bool fixedLeft = false;
+    if (!second) {
+        if (ok) {
+            p.low->setEnabled(true);
+            p.high->setEnabled(true);
+            ok = SwitchLoopCurrentOutputType(action, range, true);
+            if (ok)
+                Arm(range, p, "Градуировка", "Градуировка", "Градуировка тока");
+        }
+    } else {
+        const RangeControls c = Controls(range);
+        CHARTDevice& d = Form.Device(slot);
+        const lc::CoeffStorage storage = lc::CoeffStorageOf(range, IdentityOf(slot));
+        CoeffRecord& record = FCoeffRecords[slot][lc::IndexOf(range)];
+        if (ok)
+            ok = ReadCoefficients(action, range);
+        action.Step();
+        if (ok) {
+            c.coeffA->setText(Text(lc::CoefficientText(record.a)));
+            c.coeffB->setText(Text(lc::CoefficientText(record.b)));
+            const std::optional<lc::Coefficients> calibrated =
+                lc::CalibratedCoefficients(range, record.a, record.b, measuredLow, measuredHigh);
+            if (!calibrated) {
+                MessageBoxCentered(&Form, "Значения измеренных токов не могут быть одинаковыми.",
+                                   "Ошибка", MB_OK | MB_ICONERROR);
+                action.Fail();
+                ok = false;
+            } else {
+                StoreCoefficients(d, storage, calibrated->a, calibrated->b, record.record,
+                                  record.block);
+                ok = WriteCoefficients(action, storage, lc::PressureCodeOf(range));
+                if (ok) {
+                    record.a = calibrated->a;
+                    record.b = calibrated->b;
+                    record.record = d.FCalibrCoeffLUMQ;
+                    record.block = d.FWriteCalibrCoeffLUMQ;
+                } else {
+                    StoreCoefficients(d, storage, record.a, record.b, record.record, record.block);
+                }
+                action.Step();
+            }
+        }
+        if (ok) {
+            c.coeffA->setText(Text(lc::CoefficientText(record.a)));
+            c.coeffB->setText(Text(lc::CoefficientText(record.b)));
+            ok = action.Command([](CHARTDevice& x) { return x.C40_SetCurrent(0.0f); });
+            fixedLeft = ok;
+            action.Step();
+        }
+        if (ok) {
+            MessageBoxCentered(&Form, "Градуировка тока прошла успешно.", "Градуировка тока",
+                               MB_OK | MB_ICONINFORMATION);
+            succeeded = true;
+        }
+        p.armed = false;
+    }
+    action.Finish();
+    if (succeeded || !ok)
+        CalibrationAbort(range, second && !fixedLeft);
+}
+
+void TLoopCurrentPage::CalibrationAbort(CurrentRange range, bool leaveFixed) {
+    const DeviceKey device = EndProcedure(ProcedureOf(range, false));
+    // The output may stand at a point of the procedure: it leaves fixed mode.
+    if (leaveFixed && SameDevice(device))
+        SendFixedCurrent(0.0f, device.slot, "Режим фиксированного тока отключен.");
+}
+
+void TLoopCurrentPage::TsbFixedLoopCurrentCalibration4_20mAClick() {
+    Calibration(CurrentRange::Range4_20);
+}
+void TLoopCurrentPage::TsbFixedLoopCurrentCalibration0_5mAClick() {
+    Calibration(CurrentRange::Range0_5);
+}
+void TLoopCurrentPage::TsbFixedLoopCurrentCalibration0_20mAClick() {
+    Calibration(CurrentRange::Range0_20);
+}
+void TLoopCurrentPage::TsbFixedLoopCurrentCalibrationAbort4_20mAClick() {
+    CalibrationAbort(CurrentRange::Range4_20, Calibrating(CurrentRange::Range4_20));
+}
+void TLoopCurrentPage::TsbFixedLoopCurrentCalibrationAbort0_5mAClick() {
+    CalibrationAbort(CurrentRange::Range0_5, Calibrating(CurrentRange::Range0_5));
+}
+void TLoopCurrentPage::TsbFixedLoopCurrentCalibrationAbort0_20mAClick() {
+    CalibrationAbort(CurrentRange::Range0_20, Calibrating(CurrentRange::Range0_20));
+}
+
+// ------------------------------------------------------------- trim
+
+void TLoopCurrentPage::Adjustment(CurrentRange range) {
+    const Procedure p = ProcedureOf(range, true);
+    const bool second = p.armed;
+    float measuredLow = 0;
+    float measuredHigh = 0;
+    TDeviceAction action(Form, PressOptions(p));
+    if (!BeginPress(range, p, action, measuredLow, measuredHigh))
+        return;
+    const uint8_t slot = action.Slot();
+    const bool range0_5 = range == CurrentRange::Range0_5;
+    bool ok = action.Connected();
+    bool succeeded = false;
+    if (!second) {
+        if (ok) {
+            p.low->setEnabled(true);
+            p.high->setEnabled(true);
+            // The 4-20 and 0-20 mA trims switch the maker's own devices only.
+            if (range0_5 || IdentityOf(slot).tanvor)
+                ok = SwitchLoopCurrentOutputType(action, range, true);
+            if (ok)
+                Arm(range, p, "Подстройка", range0_5 ? "Подтройка" : "Подстройка",
+                    "Подстройка тока");
+        }
+    } else {
+        auto setCurrent = [&action](float current) {
+            return action.Command([current](CHARTDevice& d) { return d.C40_SetCurrent(current); });
+        };
+        auto trimZero = [&] {
+            return action.Command(
+                [measuredLow](CHARTDevice& d) { return d.C45_TrimLoopCurrentZero(measuredLow); },
+                true);
+        };
+        auto trimGain = [&] {
+            return action.Command(
+                [measuredHigh](CHARTDevice& d) { return d.C46_TrimLoopCurrentGain(measuredHigh); },
+                true);
+        };
+        if (ok) {
+            const lc::RangeInfo& info = lc::RangeOf(range);
+            ok = (range0_5 || setCurrent(info.lowerPoint)) && trimZero();
+            action.Step();
+            ok = ok && (range0_5 || setCurrent(info.upperPoint)) && trimGain();
+            action.Step();
+        }
+        if (ok) {
+            MessageBoxCentered(&Form, "Подстройка тока прошла успешно.", "Подстройка тока",
+                               MB_OK | MB_ICONINFORMATION);
+            succeeded = true;
+        }
+        p.armed = false;
+    }
+    action.Finish();
+    if (succeeded || !ok)
+        AdjustmentAbort(range);
+}
+
+void TLoopCurrentPage::AdjustmentAbort(CurrentRange range) {
+    const DeviceKey device = EndProcedure(ProcedureOf(range, true));
+    // Every ended trim leaves fixed-current mode, on its own device.
+    if (device.slot == ombrel::kNoSlot)
+        TsbResetFixedLoopCurrentClick();
+    else if (SameDevice(device))
+        SendFixedCurrent(0.0f, device.slot, "Режим фиксированного тока отключен.");
+}
+
+void TLoopCurrentPage::TsbFixedLoopCurrentAdjustment4_20mAClick() {
+    Adjustment(CurrentRange::Range4_20);
+}
+void TLoopCurrentPage::TsbFixedLoopCurrentAdjustment0_5mAClick() {
+    Adjustment(CurrentRange::Range0_5);
+}
+void TLoopCurrentPage::TsbFixedLoopCurrentAdjustment0_20mAClick() {
+    Adjustment(CurrentRange::Range0_20);
+}
+void TLoopCurrentPage::TsbFixedLoopCurrentAdjustmentAbort4_20mAClick() {
+    AdjustmentAbort(CurrentRange::Range4_20);
+}
+void TLoopCurrentPage::TsbFixedLoopCurrentAdjustmentAbort0_5mAClick() {
+    AdjustmentAbort(CurrentRange::Range0_5);
+}
+void TLoopCurrentPage::TsbFixedLoopCurrentAdjustmentAbort0_20mAClick() {
+    AdjustmentAbort(CurrentRange::Range0_20);
+}
