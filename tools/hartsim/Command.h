@@ -108,6 +108,10 @@ inline std::optional<Reply> RequireData(const Request& request, std::size_t coun
 // Lays out answer data, multi-byte values most significant byte first.
 class DataWriter {
 public:
+    // Most answers fit; reserving also spares g++ 12's optimiser a false
+    // out-of-bounds warning on the first small pushes.
+    DataWriter() { bytes_.reserve(64); }
+
     DataWriter& U8(uint8_t v) {
         bytes_.push_back(v);
         return *this;
