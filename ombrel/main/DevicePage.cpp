@@ -4,7 +4,11 @@
 
 #include <QComboBox>
 #include <QEvent>
+#include <QLocale>
+#include <QPalette>
 #include <QVBoxLayout>
+
+#include <clocale>
 
 TDevicePage::TDevicePage(TTMainForm& form, QWidget* sheet, const char* name)
     : QWidget(sheet), Form(form), FSheet(sheet) {
@@ -24,6 +28,18 @@ bool TDevicePage::eventFilter(QObject* watched, QEvent* event) {
     if (watched == FSheet && event->type() == QEvent::Show && FShowHandler)
         FShowHandler();
     return QWidget::eventFilter(watched, event);
+}
+
+void TDevicePage::UseDecimalPoint() {
+    QLocale::setDefault(QLocale::c());
+    std::setlocale(LC_NUMERIC, "C");
+}
+
+void TDevicePage::SetControlColor(QWidget* control, const QColor& color) {
+    QPalette palette = control->palette();
+    palette.setColor(QPalette::Base, color);
+    palette.setColor(QPalette::Button, color);
+    control->setPalette(palette);
 }
 
 void TDevicePage::FillFromTable(QComboBox* combo, std::size_t rows,

@@ -13,6 +13,7 @@
 #include <functional>
 #include <string>
 
+class QColor;
 class QComboBox;
 class TTMainForm;
 
@@ -60,6 +61,11 @@ protected:
     // 1251), no item selected.
     static void FillFromTable(QComboBox* combo, std::size_t rows,
                               const std::function<std::string(uint32_t)>& text);
+
+    // '.' as the decimal separator of the program's number conversions.
+    static void UseDecimalPoint();
+    // The background of an input (clWindow open, clBtnFace locked).
+    static void SetControlColor(QWidget* control, const QColor& color);
 
     // Runs handler each time the page's tab sheet is shown (the tab's OnShow).
     void OnSheetShow(std::function<void()> handler);

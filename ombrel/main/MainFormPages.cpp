@@ -14,6 +14,8 @@
 #include "TextCodec.h"
 #include "VoltageOutputPage.h"
 
+#include <QTimer>
+
 void TTMainForm::BuildPages() {
     FDeviceInformationPage = new TDeviceInformationPage(*this, TtbshtDeviceInformantion);
     FParametersPage = new TParametersPage(*this, TtbshtDeviceParameters);
@@ -24,6 +26,20 @@ void TTMainForm::BuildPages() {
     FVoltageOutputPage = new TVoltageOutputPage(*this, TtbshtUnifiedSignal);
     FCalibrationParametersPage = new TCalibrationParametersPage(*this, TtbshtVerill);
     FCalibrationDataPage = new TCalibrationDataPage(*this, TtbshtORN47KR);
+
+    // The loop-current tab timer: one shot, 100 ms, enabled when the form
+    // loads; the Specific page's read of an 0xE330 enables it again.
+    TimerShowPageCurrent = new QTimer(this);
+    TimerShowPageCurrent->setObjectName("TimerShowPageCurrent");
+    TimerShowPageCurrent->setSingleShot(true);
+    TimerShowPageCurrent->setInterval(100);
+    connect(TimerShowPageCurrent, &QTimer::timeout, this, &TTMainForm::TimerShowPageCurrentTimer);
+    TimerShowPageCurrent->start();
+}
+
+void TTMainForm::TimerShowPageCurrentTimer() {
+    TimerShowPageCurrent->stop();
+    SetTabSheetVisible(TtbshtLoopCurrent, FLoopCurrentOutputOn);
 }
 
 void TTMainForm::FillValueCombos() {

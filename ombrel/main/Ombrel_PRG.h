@@ -228,6 +228,16 @@ public:
     uint32_t SelectionNumber() const { return FSelectionNumber; }
     // Pages read themselves when their tab is shown.
     bool AutoReadDeviceParametres() const { return FAutoReadDeviceParametres != 0; }
+    // The command line holds "/tun".
+    bool ServiceMode() const { return FServiceMode != 0; }
+    // The selected 0xE330's analog output is a voltage output.
+    bool VoltageOutput() const { return FVoltageOutput; }
+    // The Specific page's flags that its layout, its writers and the
+    // loop-current tab timer share.
+    int32_t& SqrtRelationLoaded() { return FSqrtRelationLoaded; }
+    int32_t& HoldInputsEnabled() { return FHoldInputsEnabled; }
+    int32_t& OffsetScaleUnsupported() { return FOffsetScaleUnsupported; }
+    bool& LoopCurrentOutputOn() { return FLoopCurrentOutputOn; }
 
     // ------------------------------------------------- number helpers
     // The display text of a value ('.' as decimal separator).
@@ -287,6 +297,10 @@ public:
     void StopMonitoring();
     // A failed exchange of a monitoring run in the monitor's report table.
     void AddMonitorErrorRow(uint32_t code, uint32_t status);
+    // Applies a layout plan to the window's controls by their object names.
+    void ApplyControlPlan(const ombrel::ControlPlan& plan);
+    // One shot, 100 ms: the loop-current tab follows FLoopCurrentOutputOn.
+    QTimer* TimerShowPageCurrent = nullptr;
 
     // ------------------------------------ exchange guard and frame
     // True when no device action holds the port and the exchange thread does
@@ -393,6 +407,9 @@ public slots:
     void TTimerFieldDeviceStatusDescriptionTimer();
     void TsbCloseFieldDeviceStatusDescriptionClick();
 
+    // The loop-current tab timer's tick.
+    void TimerShowPageCurrentTimer();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -418,7 +435,6 @@ private:
     void ShowFieldDeviceStatusValue(int32_t status);
     void StatusLampMouseMove(std::size_t lamp, int x, int y);
     ombrel::ModelLayout SelectedModelLayout(int deviceType);
-    void ApplyControlPlan(const ombrel::ControlPlan& plan);
     // Routes every user tab change of TPageControlWork through
     // TPageControlWorkChanging.
     void InstallTabChangeVeto();

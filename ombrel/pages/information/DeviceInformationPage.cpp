@@ -38,18 +38,6 @@ namespace {
 
 const char* const kWriteStatus = "Запись параметров";
 
-void UseDecimalPoint() {
-    QLocale::setDefault(QLocale::c());
-    std::setlocale(LC_NUMERIC, "C");
-}
-
-void SetControlColor(QWidget* control, const QColor& color) {
-    QPalette palette = control->palette();
-    palette.setColor(QPalette::Base, color);
-    palette.setColor(QPalette::Button, color);
-    control->setPalette(palette);
-}
-
 // An edit's text in code page 1251. A character the code page cannot hold
 // becomes DEL (0x7F), which every character check of the page refuses, so
 // it is reported instead of being written as '?'.
