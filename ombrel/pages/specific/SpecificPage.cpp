@@ -954,26 +954,58 @@ bool TSpecificPage::eventFilter(QObject* watched, QEvent* event) {
             // Keys that type nothing (Tab, Enter, Delete) work as usual.
             if (!typed.isPrint() && typed != QChar(8))
                 return false;
-            void (TSpecificPage::*keyPress[4])(QChar&) = {
-                &TSpecificPage::TedaPasswdDigit1KeyPress, &TSpecificPage::TedaPasswdDigit2KeyPress,
-                &TSpecificPage::TedaPasswdDigit3KeyPress, &TSpecificPage::TedaPasswdDigit4KeyPress};
-            (this->*keyPress[i])(typed);
+            switch (i) {
+            case 0:
+                TedaPasswdDigit1KeyPress(typed);
+                break;
+            case 1:
+                TedaPasswdDigit2KeyPress(typed);
+                break;
+            case 2:
+                TedaPasswdDigit3KeyPress(typed);
+                break;
+            default:
+                TedaPasswdDigit4KeyPress(typed);
+                break;
+            }
             return typed.isNull();
         }
         if (event->type() == QEvent::MouseButtonRelease) {
-            void (TSpecificPage::*click[4])() = {
-                &TSpecificPage::TedaPasswdDigit1Click, &TSpecificPage::TedaPasswdDigit2Click,
-                &TSpecificPage::TedaPasswdDigit3Click, &TSpecificPage::TedaPasswdDigit4Click};
             // After the edit has placed its cursor.
-            QTimer::singleShot(0, this, click[i]);
+            QTimer::singleShot(0, this, [this, i] {
+                switch (i) {
+                case 0:
+                    TedaPasswdDigit1Click();
+                    break;
+                case 1:
+                    TedaPasswdDigit2Click();
+                    break;
+                case 2:
+                    TedaPasswdDigit3Click();
+                    break;
+                default:
+                    TedaPasswdDigit4Click();
+                    break;
+                }
+            });
         } else if (event->type() == QEvent::FocusOut) {
             const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
             // Another window taking the focus is no exit from the field.
             if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
-                void (TSpecificPage::*exit[4])() = {
-                    &TSpecificPage::TedaPasswdDigit1Exit, &TSpecificPage::TedaPasswdDigit2Exit,
-                    &TSpecificPage::TedaPasswdDigit3Exit, &TSpecificPage::TedaPasswdDigit4Exit};
-                (this->*exit[i])();
+                switch (i) {
+                case 0:
+                    TedaPasswdDigit1Exit();
+                    break;
+                case 1:
+                    TedaPasswdDigit2Exit();
+                    break;
+                case 2:
+                    TedaPasswdDigit3Exit();
+                    break;
+                default:
+                    TedaPasswdDigit4Exit();
+                    break;
+                }
             }
         }
         break;

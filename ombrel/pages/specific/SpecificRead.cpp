@@ -178,11 +178,13 @@ ProtectionShown DecodeProtection(const SpecificModel& m, const S_ParamProtection
         shown.buttonAccess = orn58t.buttonAccess;
         return shown;
     }
+    // A copy: the record is packed.
+    const uint16_t number = standard.keypadPassword;
     const bool keypad = m.type == kTypeE0CB || m.Variant2() || m.type == kTypeE0E8;
     if (keypad)
-        shown.digits = KeypadDigits(standard.keypadPassword);
+        shown.digits = KeypadDigits(number);
     if (m.type == kTypeE0CA && m.revisions.hardware == 1)
-        shown.writeProtection = standard.keypadPassword;
+        shown.writeProtection = number;
     if (m.type == kTypeE0CB) {
         shown.reedAccess = standard.access & 0x01;
         shown.buttonAccess = standard.access >> 1;
