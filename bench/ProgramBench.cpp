@@ -6,6 +6,7 @@
 // once, so its own line time is not spent).
 // The ratio measured / bound shows what the program and the library add.
 #include "DeviceInformationPage.h"
+#include "PacedLine.h"
 #include "ProgramLine.h"
 
 #include <QApplication>
@@ -26,16 +27,7 @@ constexpr double kSilentWaitMs = 200.0;
 
 double LineBoundMs(const std::vector<hartsim::LoggedRequest>& requests,
                    const hartsim::Pacing& pacing) {
-    const double byteMs = std::chrono::duration<double, std::milli>(pacing.byteTime).count();
-    const double turnaroundMs =
-        std::chrono::duration<double, std::milli>(pacing.turnaround).count();
-    double total = 0;
-    for (const hartsim::LoggedRequest& r : requests) {
-        total += r.answered
-                     ? static_cast<double>(r.raw.size() + r.answer.size()) * byteMs + turnaroundMs
-                     : kSilentWaitMs;
-    }
-    return total;
+    return benchsupport::LineBoundMs(requests, pacing, kSilentWaitMs);
 }
 
 struct PacedProgram {
@@ -105,13 +97,5 @@ BENCHMARK(BM_SearchOfThreeDevices)->Unit(benchmark::kMillisecond)->UseRealTime()
 BENCHMARK(BM_InformationPageRead)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 int main(int argc, char** argv) {
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    testsupport::TempDir home;
-    ::setenv("LOCALAPPDATA", home.path().c_str(), 1);
-    ::unsetenv("OMBREL_EXTRA_PORTS");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchsupport::RunProgramBenchmarks(argc, argv);
 }

@@ -3,6 +3,7 @@
 // and its answer's at 9.17 ms each plus the device's turnaround) plus the
 // page's own waits (100 ms after the reed-switch lock of the 0xF962).
 // The ratio measured / bound shows what the program and the library add.
+#include "PacedLine.h"
 #include "ProgramLine.h"
 #include "SpecificPage.h"
 
@@ -16,19 +17,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double LineBoundMs(const std::vector<hartsim::LoggedRequest>& requests,
-                   const hartsim::Pacing& pacing) {
-    const double byteMs = std::chrono::duration<double, std::milli>(pacing.byteTime).count();
-    const double turnaroundMs =
-        std::chrono::duration<double, std::milli>(pacing.turnaround).count();
-    double total = 0;
-    for (const hartsim::LoggedRequest& r : requests) {
-        if (r.answered)
-            total += static_cast<double>(r.raw.size() + r.answer.size()) * byteMs + turnaroundMs;
-        if (r.number == 192)
-            total += 100.0;
-    }
-    return total;
+// The page's pause after the reed-switch lock.
+double PauseAfter(int command) {
+    return command == 192 ? 100.0 : 0.0;
 }
 
 void ReadSpecificPage(benchmark::State& state, uint16_t type, uint8_t deviceRevision) {
@@ -56,7 +47,7 @@ void ReadSpecificPage(benchmark::State& state, uint16_t type, uint8_t deviceRevi
         const auto start = Clock::now();
         page.TsbDeviceParametersReadParametresSpecificClick();
         measured += std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-        bound += LineBoundMs(line.sim().Requests(), pacing);
+        bound += benchsupport::LineBoundMs(line.sim().Requests(), pacing, 0.0, PauseAfter);
         if (line.boxes().Count() != 0)
             state.SkipWithError("the read failed");
     }
@@ -80,13 +71,5 @@ BENCHMARK(BM_SpecificReadE0CBVariant1)->Unit(benchmark::kMillisecond)->UseRealTi
 BENCHMARK(BM_SpecificReadF962)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 int main(int argc, char** argv) {
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    testsupport::TempDir home;
-    ::setenv("LOCALAPPDATA", home.path().c_str(), 1);
-    ::unsetenv("OMBREL_EXTRA_PORTS");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchsupport::RunProgramBenchmarks(argc, argv);
 }
