@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <vector>
 
 namespace benchsupport {
@@ -40,6 +41,17 @@ inline double LineBoundMs(const std::vector<hartsim::LoggedRequest>& requests,
         const double answerMs = turnaroundMs + static_cast<double>(r.answer.size()) * byteMs;
         total += requestMs + (r.number == 126 ? std::max(waitBefore126Ms, answerMs) : answerMs);
     }
+    return total;
+}
+
+// The same, with the program's own wait after a command added
+// (pauseAfter(command number) in milliseconds).
+inline double LineBoundMs(const std::vector<hartsim::LoggedRequest>& requests,
+                          const hartsim::Pacing& pacing, double silentWaitMs,
+                          const std::function<double(int)>& pauseAfter) {
+    double total = LineBoundMs(requests, pacing, silentWaitMs);
+    for (const hartsim::LoggedRequest& r : requests)
+        total += pauseAfter(r.number);
     return total;
 }
 

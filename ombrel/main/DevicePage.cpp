@@ -29,16 +29,16 @@ bool TDevicePage::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
+void TDevicePage::UseDecimalPoint() {
+    QLocale::setDefault(QLocale::c());
+    std::setlocale(LC_NUMERIC, "C");
+}
+
 void TDevicePage::FillFromTable(QComboBox* combo, std::size_t rows,
                                 const std::function<std::string(uint32_t)>& text) {
     for (uint32_t i = 0; i < rows; ++i)
         combo->addItem(FromCp1251(text(i)));
     combo->setCurrentIndex(-1);
-}
-
-void TDevicePage::UseDecimalPoint() {
-    QLocale::setDefault(QLocale::c());
-    std::setlocale(LC_NUMERIC, "C");
 }
 
 void TPageReads::Begin(uint8_t slot, uint32_t selection) {

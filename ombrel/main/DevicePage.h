@@ -13,6 +13,7 @@
 #include <functional>
 #include <string>
 
+class QColor;
 class QComboBox;
 class TTMainForm;
 

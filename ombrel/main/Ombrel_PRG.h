@@ -239,6 +239,16 @@ public:
     // before any), and whether the read has filled the sensor inputs.
     uint8_t& CurrentSensorCode() { return FCurrentSensorCode; }
     int32_t& SensorEditsFilled() { return FSensorEditsFilled; }
+    // The command line holds "/tun".
+    bool ServiceMode() const { return FServiceMode != 0; }
+    // The selected 0xE330's analog output is a voltage output.
+    bool VoltageOutput() const { return FVoltageOutput; }
+    // The Specific page's flags that its layout, its writers and the
+    // loop-current tab timer share.
+    int32_t& SqrtRelationLoaded() { return FSqrtRelationLoaded; }
+    int32_t& HoldInputsEnabled() { return FHoldInputsEnabled; }
+    int32_t& OffsetScaleUnsupported() { return FOffsetScaleUnsupported; }
+    bool& LoopCurrentOutputOn() { return FLoopCurrentOutputOn; }
 
     // ------------------------------------------------- number helpers
     // The display text of a value ('.' as decimal separator).

@@ -699,9 +699,13 @@ void RegisterMaker138(CommandTable& table) {
     table.Add(143, WriteManualAdjustment);
     table.Add(144, StartIndicationTest);
     table.Add(145, [](Device& d, const Request&) {
+        if (!d.maker138.offsetScaleImplemented)
+            return Reply::Error(rc::CommandNotImplemented);
         return DataWriter().Float(d.maker138.offsetScale).Ok();
     });
     table.Add(146, [](Device& d, const Request& r) {
+        if (!d.maker138.offsetScaleImplemented)
+            return Reply::Error(rc::CommandNotImplemented);
         return WriteOffset(d, r, d.maker138.offsetScale, d.maker138.offsetScaleLimit);
     });
     table.Add(147, [](Device& d, const Request&) {

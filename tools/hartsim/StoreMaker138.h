@@ -49,7 +49,9 @@ struct StoreMaker138 {
     uint8_t manualAdjustment = 0;
     unsigned indicationTests = 0;
     // Offset of the scale (145, 146) and of the current output (147, 148),
-    // each within plus or minus its limit.
+    // each within plus or minus its limit. A device without the offset scale
+    // answers 145 and 146 with code 64 (not implemented).
+    bool offsetScaleImplemented = true;
     float offsetScale = 0.0f;
     float offsetScaleLimit = 100.0f;
     float offsetCurrentOutput = 0.0f;

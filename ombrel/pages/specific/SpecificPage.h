@@ -5,47 +5,133 @@
 // calibration and the indication test.
 //
 // Uses of the main window: the selected slot and its device object, the
-// device action, the result checks, the settings and the exchange thread
-// (the live measurement of the range and zero trims).
+// device action, the result checks, the settings, the shared flags of the
+// page (square-root relation loaded, hold inputs, offset scale unsupported,
+// loop-current output on), the loop-current tab timer and the exchange
+// thread (the live measurement of the range and zero trims).
 #pragma once
 
+#include "Chartdevice.h"
 #include "DevicePage.h"
+#include "SpecificRead.h"
 
+#include <array>
 #include <cstdint>
 
+class QCheckBox;
 class QComboBox;
 class QGroupBox;
+class QGridLayout;
+class QVBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class TShape;
 
 class TSpecificPage : public TDevicePage {
     Q_OBJECT
 public:
     TSpecificPage(TTMainForm& form, QWidget* sheet);
 
+    // Actions.
+    QGroupBox* TgrbxDeviceParamtersSpecificEvent = nullptr;
+    QPushButton* TsbDeviceParametersReadParametresSpecific = nullptr;
+    QPushButton* TsbDeviceParametersWriteParametresSpecific = nullptr;
+
+    // The output signal.
+    QGroupBox* TgrbxCurrentLoopDeviceParametresSpecific = nullptr;
     QComboBox* TcmbxCurrentOutType = nullptr;
     QComboBox* TcmbxCurrentErrorLevel = nullptr;
+    QLineEdit* TedaCurrentErrorLow = nullptr;
+    QLineEdit* TedaCurrentErrorHi = nullptr;
+    QLabel* TlblOffsetScaleCurrentOutput = nullptr;
+    QLineEdit* TedaOffsetScaleCurrentOutput = nullptr;
     QLabel* TlblHoldType = nullptr;
     QComboBox* TcmbxHoldType = nullptr;
     QLabel* TlblHoldDuration = nullptr;
     QLineEdit* TedaHoldDuration = nullptr;
+
+    // The square-root relation.
+    QGroupBox* TgrbxParamSqrtRelation = nullptr;
     QComboBox* TcmbxLinearization = nullptr;
     QComboBox* TcmbxThresholdCutoff = nullptr;
-    QComboBox* TcmbxIndicationRegime = nullptr;
-    QComboBox* TcmbxNumberOfSign = nullptr;
-    QComboBox* TcmbxWriteProtection = nullptr;
-    QComboBox* TcmbxMagneticReed = nullptr;
-    QComboBox* TcmbxButton = nullptr;
-    QGroupBox* TgrbxCalibrationKXC = nullptr;
-    QPushButton* TspbCalibrationKXCStart = nullptr;
-    QPushButton* TspbCalibrationKXCStop = nullptr;
-    QGroupBox* TgrbxDetailedStatusORN47KR = nullptr;
-    QGroupBox* TgrbxReedSwitchORN47KR = nullptr;
-    QComboBox* TcmbxBlockingReedSwitchORN47KR = nullptr;
+    QLineEdit* TedaHysteresisWidth = nullptr;
+
+    // The two-point trim.
+    QGroupBox* TgrbxTransducerTrimProcedure = nullptr;
+    QLineEdit* TedaLowerTrimPoint = nullptr;
+    QLineEdit* TedaUpperTrimPoint = nullptr;
+    QLabel* TlblMinimumLowerTrimPointValue = nullptr;
+    QLabel* TlblMaximumLowerTrimPointValue = nullptr;
+    QLabel* TlblMinimumUpperTrimPointValue = nullptr;
+    QLabel* TlblMaximumUpperTrimPointValue = nullptr;
+    QLabel* TlblMinimumDifferentialValue = nullptr;
+    QLabel* TlblTrimValueEngCode = nullptr;
+    QPushButton* TsbTransducerTrimProcedureStart = nullptr;
+    QPushButton* TsbTransducerTrimProcedureStop = nullptr;
+    QPushButton* TbtnResetDeviceVariableTrim = nullptr;
+
+    // The factory settings.
+    QGroupBox* TgrbxResetToFactorySettings = nullptr;
+    QPushButton* TsbResetToFactorySettings = nullptr;
+    QPushButton* TsbWriteFactorySettings = nullptr;
+
+    // The range and zero trims by reference value.
+    QGroupBox* TgrbxTransducerTrimProcedureWSK = nullptr;
     // The live value of the range and zero trims and its unit.
     QLineEdit* TedaMeasurePV_Val = nullptr;
     QLabel* TlblDiapValueEngCode = nullptr;
+    QLineEdit* TedaDeistvitVal = nullptr;
+    QPushButton* TsbTransducerDiapProcedureDiapStart = nullptr;
+    QPushButton* TsbTransducerDiapProcedureZeroStart = nullptr;
+    QPushButton* TsbTransducerDiapProcedureStop = nullptr;
+    QCheckBox* TchbxManualAdjustment = nullptr;
+
+    // Indication.
+    QGroupBox* TgrbxParamIndication = nullptr;
+    QComboBox* TcmbxNumberOfSign = nullptr;
+    QLabel* TlblIndicationRegime = nullptr;
+    QComboBox* TcmbxIndicationRegime = nullptr;
+
+    // Protection: the keypad password digits, write protection, zeroing.
+    QGroupBox* TgrbxParamProtection = nullptr;
+    QLabel* TlblKeypadPasswd = nullptr;
+    QLineEdit* TedaPasswdDigit1 = nullptr;
+    QLineEdit* TedaPasswdDigit2 = nullptr;
+    QLineEdit* TedaPasswdDigit3 = nullptr;
+    QLineEdit* TedaPasswdDigit4 = nullptr;
+    QLineEdit* TmskedKeypadPasswd = nullptr; // never shown
+    QComboBox* TcmbxWriteProtection = nullptr;
+    QLabel* TlblMagneticReed = nullptr;
+    QComboBox* TcmbxMagneticReed = nullptr;
+    QLabel* TlblButton = nullptr;
+    QComboBox* TcmbxButton = nullptr;
+
+    // The offset scale.
+    QGroupBox* TgrbxOffsetScale = nullptr;
+    QLineEdit* TedaOffsetScale = nullptr;
+    QLabel* TlblOffsetScaleEngCode = nullptr;
+
+    // Cold-junction calibration and indication test.
+    QGroupBox* TgrbxCalibrationKXC = nullptr;
+    QPushButton* TspbCalibrationKXCStart = nullptr;
+    QPushButton* TspbCalibrationKXCStop = nullptr;
+    QGroupBox* TgrbxTestIndication = nullptr;
+    QPushButton* TspbTestIndication = nullptr;
+
+    // Write protection by administrator password and manual adjustment.
+    QGroupBox* TgrbxProtectState = nullptr;
+    QComboBox* TcmbxProtectState = nullptr;
+    QLabel* TlblManualAdjustment = nullptr;
+    QComboBox* TcmbxManualAdjustment = nullptr;
+    QPushButton* TsbChangePassAdmin = nullptr;
+
+    // The 0xF962's reed-switch lock and detailed status.
+    QGroupBox* TgrbxReedSwitchORN47KR = nullptr;
+    QComboBox* TcmbxBlockingReedSwitchORN47KR = nullptr;
+    QGroupBox* TgrbxDetailedStatusORN47KR = nullptr;
+    // In the order of ombrel::kDetailedStatusLamps.
+    std::array<TShape*, 12> DetailedStatusLamps{};
 
     // The page's part of the window's start-up.
     void FillValueCombos();
@@ -56,12 +142,85 @@ public:
     // range and zero trims.
     void ShowTrimMeasurement(uint8_t slot);
 
+    // The read and its parts.
+    void DisableSpecificControls();
+    void ClearSpecificFields();
+    void EnableSpecificButtons(bool on);
+    void LayoutSpecificPage();
+    void ReadSpecificTemperature(uint8_t slot);
+    void ReadSpecificTemperatureRelay(uint8_t slot);
+    void ReadSpecificPressure(uint8_t slot);
+
+    // The keypad password digits.
+    void FocusAndSelectEdit(QLineEdit* edit);
+    bool CheckKeypadPasswordDigits() const;
+    static bool IsSingleDigit(const QString& text);
+    void TedaPasswdDigit1KeyPress(QChar& key);
+    void TedaPasswdDigit2KeyPress(QChar& key);
+    void TedaPasswdDigit3KeyPress(QChar& key);
+    void TedaPasswdDigit4KeyPress(QChar& key);
+
+    // What each slot's last read filled (ombrel::SpecificReadGroup bits).
+    const TPageReads& Reads() const { return FReads; }
+
 public slots:
+    void TtbshtDeviceParametersSpecificShow();
+    void TsbDeviceParametersReadParametresSpecificClick();
+    void TcmbxCurrentErrorLevelChange();
     // Cancels the two-point sensor trim.
     void TsbTransducerTrimProcedureStopClick();
     // Cancels the range and zero trims (and stops their measurement).
     void TsbTransducerDiapProcedureStopClick();
 
+    void TedaPasswdDigit1Click();
+    void TedaPasswdDigit2Click();
+    void TedaPasswdDigit3Click();
+    void TedaPasswdDigit4Click();
+    void TedaPasswdDigit1Change();
+    void TedaPasswdDigit2Change();
+    void TedaPasswdDigit3Change();
+    void TedaPasswdDigit4Change();
+    void TedaPasswdDigit1Exit();
+    void TedaPasswdDigit2Exit();
+    void TedaPasswdDigit3Exit();
+    void TedaPasswdDigit4Exit();
+
+protected:
+    // The digit edits' keys, clicks and focus changes.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void Build();
+    void BuildOutputGroups(QVBoxLayout* column);
+    void BuildTrimGroups(QVBoxLayout* column);
+    void BuildProtectionGroups(QVBoxLayout* column);
+    void ConnectHandlers();
+    // The reed-switch row in its own row, or moved up into the password row.
+    void PlaceReedRow(bool inPasswordRow);
+
+    std::array<QLineEdit*, 4> PasswdDigits() const;
+    void PasswdDigitKeyPress(QChar& key);
+    void PasswdDigitChange(int index);
+    void PasswdDigitExit(int index);
+    void ShowEmptyDigitBox(int index);
+
+    ombrel::SpecificModel ModelOf(uint8_t slot);
+    ombrel::SpecificListTexts ListTexts(uint8_t slot);
+    void PrepareLists(const ombrel::SpecificModel& model, uint8_t slot);
+    // A square-root threshold in its editable combo: the list item with the
+    // text, else the text itself.
+    static void ShowThreshold(QComboBox* combo, const QString& text);
+    // The output type, the alarm level (as an alarm selection or an error
+    // level) and the two alarm currents.
+    void ShowCurrentOutput(uint8_t slot, uint8_t outputType, uint8_t alarmLevel, float low,
+                           float high, bool alarmSelections);
+    void ShowDetailedStatus(uint8_t byte0, uint8_t byte1);
+
+    QGridLayout* FProtectionRows = nullptr;
+    TPageReads FReads;
+    // The digit edit whose empty-field box waits for the focus to settle;
+    // -1 when none.
+    int FDigitBoxPending = -1;
+    // The box of an empty digit edit is up, or the focus is being put back.
+    bool FDigitBoxActive = false;
 };
