@@ -14,6 +14,8 @@
 #include "TextCodec.h"
 #include "VoltageOutputPage.h"
 
+#include <QPushButton>
+
 void TTMainForm::BuildPages() {
     FDeviceInformationPage = new TDeviceInformationPage(*this, TtbshtDeviceInformantion);
     FParametersPage = new TParametersPage(*this, TtbshtDeviceParameters);
@@ -96,4 +98,18 @@ void TTMainForm::StopMonitoring() {
 
 void TTMainForm::AddMonitorErrorRow(uint32_t code, uint32_t status) {
     FMonitorPage->AddErrorRow(code, status);
+}
+
+// The modem series of the monitor graph takes the modem tool's readings.
+void TTMainForm::ShowModemSample(float) {}
+
+bool TTMainForm::ModemGraphButtonDown() const {
+    return FMonitorPage->TbtnAddModemGraph->isChecked();
+}
+
+void TTMainForm::ShowModemGraphButtons(bool show) {
+    if (!show)
+        FMonitorPage->TbtnAddModemGraph->setChecked(false);
+    FMonitorPage->TbtnAddModemGraph->setVisible(show);
+    FMonitorPage->TbtnModemGraphColor->setVisible(show);
 }
