@@ -45,14 +45,24 @@ std::string RequestText(int32_t address, std::string_view command) {
     return text;
 }
 
-std::string ReplyField(std::string_view reply) {
+namespace {
+
+// Where the reply's field lies: its first character and its length.
+std::pair<std::size_t, std::size_t> FieldSpan(std::string_view reply) {
     std::size_t at = reply.find(';');
+    if (at != std::string_view::npos)
+        at = reply.find_first_not_of(';', at);
     if (at == std::string_view::npos)
-        return {};
-    at = reply.find_first_not_of(';', at);
-    if (at == std::string_view::npos)
-        return {};
-    return std::string(reply.substr(at, reply.find(';', at) - at));
+        return {reply.size(), 0};
+    const std::size_t end = std::min(reply.find(';', at), reply.size());
+    return {at, end - at};
+}
+
+} // namespace
+
+std::string ReplyField(std::string_view reply) {
+    auto [at, length] = FieldSpan(reply);
+    return std::string(reply.substr(at, length));
 }
 
 std::optional<long long> IntegerField(std::string_view field) {
@@ -77,8 +87,11 @@ bool StatusOk(std::string_view reply) {
     return reply.size() > 4 && value && *value == 0;
 }
 
-std::optional<float> ValueField(std::string_view field) {
-    return ombrel::ParseFloatText(field);
+std::optional<float> ReplyValue(std::string_view reply) {
+    auto [at, length] = FieldSpan(reply);
+    if (length == 0 || at + length == reply.size())
+        return std::nullopt;
+    return ombrel::ParseFloatText(reply.substr(at, length));
 }
 
 bool DecodeMemoryField(std::string_view field, std::size_t n, uint8_t* destination) {
@@ -218,7 +231,7 @@ bool HartModem::Reading(const std::string& commandText, float& value, bool& take
     taken = false;
     if (!opened)
         return false;
-    if (auto v = modem::ValueField(modem::ReplyField(reply))) {
+    if (auto v = modem::ReplyValue(reply)) {
         value = *v;
         taken = true;
     }

@@ -41,8 +41,10 @@ bool ProbeAnswered(std::string_view reply);
 // Success of a status command (40, 41, 43, 44): longer than 4 characters,
 // field the integer 0.
 bool StatusOk(std::string_view reply);
-// The value of a reading's field, with '.' as the decimal separator.
-std::optional<float> ValueField(std::string_view field);
+// The value of a reading's reply: its field as a number with '.' as the
+// decimal separator. A field that runs to the end of the reply is the check
+// value of a reply whose own field is empty (":1;;4711"), and no value.
+std::optional<float> ReplyValue(std::string_view reply);
 
 // The n bytes of a memory read's field: exactly 2n or more hex digits ('0'
 // to '9', 'A' to 'F'), an even count; the first n bytes. Nothing for a

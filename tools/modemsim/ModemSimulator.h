@@ -7,7 +7,10 @@
 //     modemsim::ModemSimulator modem;                  // a pty of its own
 //     hartsim::Simulator line; modemsim::ModemSimulator modem(line);  // shared
 //     modem.WithModem([](modemsim::ModemState& s) { s.value = "1.5"; });
-//     modem.AddFault({.command = 42, .field = "ABC"});
+//     modemsim::ModemFault f;
+//     f.command = 42;
+//     f.field = "ABC";                                 // an odd hex field
+//     modem.AddFault(f);
 //     modem.Commands();   // ";0;", ";1;0;", ... in order
 #pragma once
 
