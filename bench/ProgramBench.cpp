@@ -6,6 +6,7 @@
 // once, so its own line time is not spent).
 // The ratio measured / bound shows what the program and the library add.
 #include "DeviceInformationPage.h"
+#include "ProgramBenchMain.h"
 #include "ProgramLine.h"
 
 #include <QApplication>
@@ -105,13 +106,5 @@ BENCHMARK(BM_SearchOfThreeDevices)->Unit(benchmark::kMillisecond)->UseRealTime()
 BENCHMARK(BM_InformationPageRead)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 int main(int argc, char** argv) {
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    testsupport::TempDir home;
-    ::setenv("LOCALAPPDATA", home.path().c_str(), 1);
-    ::unsetenv("OMBREL_EXTRA_PORTS");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return ProgramBenchMain(argc, argv);
 }

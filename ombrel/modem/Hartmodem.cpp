@@ -38,7 +38,8 @@ void PutFloat(uint8_t* at, float value) {
 } // namespace
 
 std::string RequestText(int32_t address, std::string_view command) {
-    std::string text = ":" + std::to_string(static_cast<uint32_t>(address));
+    std::string text(1, ':');
+    text += std::to_string(static_cast<uint32_t>(address));
     text += command;
     text += std::to_string(HartModem::TextCrc16(text));
     text += CharToText(13);
