@@ -299,6 +299,13 @@ TEST_F(ModemWindowTest, AReplyWithoutNumberShowsNotAvailable) {
     EXPECT_TRUE(window->LastValueTaken());
     EXPECT_FLOAT_EQ(window->LastShownValue(), -3.14f);
 
+    // More than six integer digits come out in exponent form, and still count.
+    modem.WithModem([](modemsim::ModemState& s) { s.value = "12345678"; });
+    window->TimerModemUpdateTimer();
+    EXPECT_TRUE(window->EditValue->text().contains('E')) << window->EditValue->text().toStdString();
+    EXPECT_TRUE(window->LastValueTaken());
+    EXPECT_FLOAT_EQ(window->LastShownValue(), 12345700.0f);
+
     modem.WithModem([](modemsim::ModemState& s) { s.temperature = "hot"; });
     window->TimerUpdateTemperatureTimer();
     EXPECT_EQ(Panel(3), "n/a");
@@ -352,6 +359,15 @@ TEST_F(ModemWindowTest, ClosingWhileMeasuringStopsIt) {
     EXPECT_TRUE(line.form().MonitorPage()->TbtnAddModemGraph->isHidden());
     EXPECT_TRUE(line.form().TcmbHARTPortName->isEnabled());
     EXPECT_TRUE(line.form().TsbSearchDevices->isEnabled());
+}
+
+TEST_F(ModemWindowTest, AHartPortTheListLacksIsUsedAndNothingIsSelected) {
+    window.reset();
+    line.SelectPort("ttyNOSUCH1");
+    window = std::make_unique<TTFormHartModem>();
+    state = std::make_unique<ModemFormAccess>(*window);
+    EXPECT_EQ(window->ComboBoxPortNameModem->currentIndex(), -1);
+    EXPECT_EQ(state->Modem().PortPath(), "ttyNOSUCH1");
 }
 
 TEST_F(ModemWindowTest, PortChoiceFollowsBothWays) {
