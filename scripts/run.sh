@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and starts the program. When no HART modem
 # (a USB serial adapter) is attached, it also starts simulated devices on a
-# pseudo-terminal and offers that as a serial port; OMBREL_SIMULATE=1 always
+# pseudo-terminal, with a simulated RM-45/T2 modem on the same line, and offers
+# that as a serial port; OMBREL_SIMULATE=1 always
 # starts them, OMBREL_SIMULATE=0 never.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -59,7 +60,7 @@ if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}${QT_QPA_PLATFORM:-}" ]; then
 fi
 
 if [ "$simulate" = 1 ]; then
-    "$build/tools/hartsim/hartsim" --link "$link" --demo >/dev/null &
+    "$build/tools/hartsim/hartsim" --link "$link" --demo --modem >/dev/null &
     sim=$!
     # The simulator may have ended already; its end is no failure of this command.
     trap 'kill "$sim" 2>/dev/null || true; wait "$sim" 2>/dev/null || true' EXIT
@@ -68,7 +69,8 @@ if [ "$simulate" = 1 ]; then
         sleep 0.1
     done
     export OMBREL_EXTRA_PORTS="$link${OMBREL_EXTRA_PORTS:+:$OMBREL_EXTRA_PORTS}"
-    echo "Simulated HART devices at polling addresses 1, 2 and 5: choose the port $link"
+    echo "Simulated HART devices at polling addresses 1, 2 and 5 and an RM-45/T2 modem:" \
+         "choose the port $link"
 fi
 
 status=0

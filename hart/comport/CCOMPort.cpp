@@ -262,6 +262,14 @@ int CCOMPort::Write(const uint8_t* bytes, uint32_t count) {
     return 1;
 }
 
+int CCOMPort::Purge() {
+    if (!line_->IsOpen())
+        return Fail(platform::kErrorInvalidHandle);
+    if (uint32_t e = line_->Purge())
+        return Fail(e);
+    return 1;
+}
+
 int CCOMPort::ReadByte(uint8_t* byte) {
     if (!line_->IsOpen())
         return Fail(platform::kErrorInvalidHandle);

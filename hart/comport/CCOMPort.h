@@ -58,6 +58,9 @@ public:
     int Write(const uint8_t* bytes, uint32_t count);
     // Reads one byte with a bounded wait. 1 or 0.
     int ReadByte(uint8_t* byte);
+    // Discards what waits in both directions (the modem's purge before its
+    // request). 1 or 0; 0 also when the port is not open.
+    int Purge();
     // Sets the settings path (CopyIniPath: at most what the 260-character
     // field holds, whatever capacity the caller claims). 0 when the path was
     // stored and the port now counts as having a path of its own; non-zero

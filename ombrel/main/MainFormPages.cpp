@@ -16,6 +16,7 @@
 #include "VoltageOutputPage.h"
 
 #include <QComboBox>
+#include <QPushButton>
 #include <QTimer>
 
 namespace {
@@ -199,4 +200,21 @@ void TTMainForm::EnableTimerShowPageCurrent() {
 void TTMainForm::TimerShowPageCurrentTimer() {
     TimerShowPageCurrent->stop();
     SetTabSheetVisible(TtbshtLoopCurrent, FLoopCurrentOutputOn);
+}
+
+// The modem series of the monitor graph takes the modem tool's readings.
+void TTMainForm::ShowModemSample(float value) {
+    AddModemSample(value);
+}
+
+bool TTMainForm::ModemGraphButtonDown() const {
+    return FMonitorPage->TbtnAddModemGraph->isChecked();
+}
+
+void TTMainForm::ShowModemGraphButtons(bool show) {
+    // Hidden: the button goes up and the modem series with it.
+    if (!show)
+        ResetModemGraphButton();
+    FMonitorPage->TbtnAddModemGraph->setVisible(show);
+    FMonitorPage->TbtnModemGraphColor->setVisible(show);
 }

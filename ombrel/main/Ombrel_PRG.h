@@ -344,6 +344,13 @@ public:
     QTimer* TimerShowPageCurrent = nullptr;
     void SetLoopCurrentOutputOn(bool on);
     void EnableTimerShowPageCurrent();
+    // The modem tool's side of the monitor graph: a value reading (as shown)
+    // for the modem series, whether the graph's modem button is down, and
+    // the modem graph buttons shown while the tool measures (hiding them
+    // puts the modem button up).
+    void ShowModemSample(float value);
+    bool ModemGraphButtonDown() const;
+    void ShowModemGraphButtons(bool show);
 
     // ------------------------------------ exchange guard and frame
     // True when no device action holds the port and the exchange thread does

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 namespace hartsim {
@@ -33,20 +34,41 @@ struct LoggedRequest {
     std::chrono::steady_clock::time_point received; // first byte
 };
 
-// Thread-safe.
-class RequestLog {
+// A log of entries that one thread adds and others read. Thread-safe.
+template <typename Entry>
+class EntryLog {
 public:
-    void Add(LoggedRequest entry);
-    std::vector<LoggedRequest> Entries() const;
-    std::size_t Size() const;
-    void Clear();
+    void Add(Entry entry) {
+        {
+            std::lock_guard lock(mutex_);
+            entries_.push_back(std::move(entry));
+        }
+        changed_.notify_all();
+    }
+    std::vector<Entry> Entries() const {
+        std::lock_guard lock(mutex_);
+        return entries_;
+    }
+    std::size_t Size() const {
+        std::lock_guard lock(mutex_);
+        return entries_.size();
+    }
+    void Clear() {
+        std::lock_guard lock(mutex_);
+        entries_.clear();
+    }
     // Waits until the log holds at least count entries; false on time-out.
-    bool WaitFor(std::size_t count, std::chrono::milliseconds timeout) const;
+    bool WaitFor(std::size_t count, std::chrono::milliseconds timeout) const {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, timeout, [&] { return entries_.size() >= count; });
+    }
 
 private:
     mutable std::mutex mutex_;
     mutable std::condition_variable changed_;
-    std::vector<LoggedRequest> entries_;
+    std::vector<Entry> entries_;
 };
+
+using RequestLog = EntryLog<LoggedRequest>;
 
 } // namespace hartsim

@@ -8,6 +8,7 @@
 #include <iostream>
 #include <poll.h>
 #include <sys/eventfd.h>
+#include <sys/ioctl.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -65,6 +66,11 @@ void Simulator::SetPacing(const Pacing& pacing) {
     options_.pacing = pacing;
 }
 
+void Simulator::SetTextStation(std::optional<TextStation> station) {
+    std::lock_guard lock(mutex_);
+    station_ = std::move(station);
+}
+
 void Simulator::Start() {
     if (thread_.joinable())
         return;
@@ -97,26 +103,77 @@ void Simulator::Serve() {
             std::lock_guard lock(mutex_);
             pacing = options_.pacing;
         }
-        Clock::time_point start = Clock::now();
-        if (pacing.enabled) {
-            start = std::max(start, received + pacing.byteTime * static_cast<long>(requestBytes)) +
-                    pacing.turnaround;
-        }
-        start += answer->delay;
-        if (!SleepUntil(start))
+        if (!WriteAnswer(answer->bytes, answer->delay, pacing, received, requestBytes))
             return;
-        if (!pacing.enabled) {
-            if (!Write(answer->bytes.data(), answer->bytes.size()))
-                return;
-            continue;
+    }
+}
+
+bool Simulator::WriteAnswer(const std::vector<uint8_t>& bytes, std::chrono::milliseconds delay,
+                            const Pacing& pacing, Clock::time_point received,
+                            std::size_t requestBytes) {
+    Clock::time_point start = Clock::now();
+    if (pacing.enabled) {
+        start = std::max(start, received + pacing.byteTime * static_cast<long>(requestBytes)) +
+                pacing.turnaround;
+    }
+    start += delay;
+    if (!SleepUntil(start))
+        return false;
+    // A master that sends again before the answer is out has stopped
+    // listening: on a real line the two would meet on the wire.
+    bool collided = false;
+    auto check = [&] {
+        if (!collided && InputWaiting()) {
+            collided = true;
+            ++collisions_;
         }
-        // A byte reaches the master when its last bit has been sent.
-        for (std::size_t i = 0; i < answer->bytes.size(); ++i) {
-            if (!SleepUntil(start + pacing.byteTime * static_cast<long>(i + 1)) ||
-                !Write(&answer->bytes[i], 1))
-                return;
+    };
+    if (!pacing.enabled) {
+        check();
+        return Write(bytes.data(), bytes.size());
+    }
+    // A byte reaches the master when its last bit has been sent.
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (!SleepUntil(start + pacing.byteTime * static_cast<long>(i + 1)))
+            return false;
+        check();
+        if (!Write(&bytes[i], 1))
+            return false;
+    }
+    return true;
+}
+
+bool Simulator::InputWaiting() {
+    if (!pending_.empty())
+        return true;
+    int count = 0;
+    return ioctl(pty_.MasterFd(), FIONREAD, &count) == 0 && count > 0;
+}
+
+bool Simulator::ServeText(const TextStation& station, const Input& first) {
+    std::vector<uint8_t> request{first.byte};
+    Clock::time_point last = first.time;
+    bool complete = false;
+    Input in{};
+    while (request.size() < station.maxLength) {
+        Next next = NextByte(last + options_.interByteTimeout, in);
+        if (next == Next::Stop)
+            return false;
+        if (next == Next::Timeout)
+            break;
+        last = in.time;
+        request.push_back(in.byte);
+        if (in.byte == station.end) {
+            complete = true;
+            break;
         }
     }
+    if (!station.respond)
+        return true;
+    std::optional<TextStation::Reply> reply = station.respond(request, complete);
+    if (!reply)
+        return true;
+    return WriteAnswer(reply->bytes, reply->delay, reply->pacing, first.time, request.size());
 }
 
 Simulator::Next Simulator::NextByte(std::optional<Clock::time_point> deadline, Input& in) {
@@ -159,10 +216,24 @@ Simulator::Next Simulator::NextByte(std::optional<Clock::time_point> deadline, I
 std::optional<LoggedRequest> Simulator::ReadFrame() {
     LoggedRequest entry;
     Input in{};
-    // Hunt for a delimiter; count the preambles right before it.
+    // Hunt for a delimiter; count the preambles right before it. A text
+    // station's start byte, outside a frame, begins its request instead.
     for (;;) {
         if (NextByte(std::nullopt, in) == Next::Stop)
             return std::nullopt;
+        std::optional<TextStation> station;
+        {
+            std::lock_guard lock(mutex_);
+            if (station_ && in.byte == station_->start)
+                station = station_;
+        }
+        if (station) {
+            if (!ServeText(*station, in))
+                return std::nullopt;
+            entry.raw.clear();
+            entry.preambles = 0;
+            continue;
+        }
         if (entry.raw.empty())
             entry.received = in.time;
         if (in.byte == kPreamble) {

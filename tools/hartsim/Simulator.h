@@ -8,10 +8,12 @@
 #include "PseudoTerminal.h"
 #include "RequestLog.h"
 
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -30,6 +32,27 @@ struct Pacing {
     bool enabled = false;
     std::chrono::microseconds byteTime{9167};
     std::chrono::milliseconds turnaround{20};
+};
+
+// Another station on the same line that speaks a text protocol of its own
+// (the RM-45/T2 modem of tools/modemsim): its requests start with `start` and
+// end with `end`, while HART frames (0xFF preambles, then a delimiter) go to
+// the devices as before, so one port carries both as on a real loop.
+struct TextStation {
+    struct Reply {
+        std::vector<uint8_t> bytes;
+        std::chrono::milliseconds delay{0};
+        Pacing pacing; // the station's own line speed
+    };
+    uint8_t start = ':';
+    uint8_t end = '\r';
+    // Longer requests are cut off and handed over as incomplete.
+    std::size_t maxLength = 1024;
+    // The request from its start byte up to and including its end byte;
+    // complete is false when the line went quiet (or the length ran out)
+    // before the end byte. Empty: no reply. Called on the server thread,
+    // outside the simulator's lock.
+    std::function<std::optional<Reply>(const std::vector<uint8_t>& request, bool complete)> respond;
 };
 
 struct SimulatorOptions {
@@ -67,6 +90,13 @@ public:
     void AddFault(std::size_t device, Fault fault);
     void ClearFaults(std::size_t device);
     void SetPacing(const Pacing& pacing);
+    // Puts a text station on the line (empty: takes it off).
+    void SetTextStation(std::optional<TextStation> station);
+
+    // Answers, of the devices or of the text station, that found the master
+    // already sending again before their last byte was written: two
+    // stations' traffic on the wire at once.
+    std::size_t Collisions() const { return collisions_; }
 
     // The requests received, oldest first.
     RequestLog& Log() { return log_; }
@@ -100,6 +130,15 @@ private:
     std::optional<LoggedRequest> ReadFrame();
     // Finds the device, runs its command and builds the answer (under the lock).
     std::optional<Answer> Dispatch(LoggedRequest& entry);
+    // Reads a text station's request from its start byte and answers it;
+    // false when told to stop.
+    bool ServeText(const TextStation& station, const Input& first);
+    // Writes an answer to a request whose first byte came at `received`,
+    // paced or at once; false when told to stop.
+    bool WriteAnswer(const std::vector<uint8_t>& bytes, std::chrono::milliseconds delay,
+                     const Pacing& pacing, Clock::time_point received, std::size_t requestBytes);
+    // The master sent something that is not read yet.
+    bool InputWaiting();
     // Waits until time; false when told to stop.
     bool SleepUntil(Clock::time_point time);
     bool Write(const uint8_t* bytes, std::size_t count);
@@ -110,6 +149,8 @@ private:
 
     mutable std::mutex mutex_; // devices_, options_.pacing
     std::vector<std::unique_ptr<Device>> devices_;
+    std::optional<TextStation> station_;
+    std::atomic<std::size_t> collisions_{0};
 
     RequestLog log_;
     std::deque<Input> pending_; // read from the line, not yet taken (server thread)

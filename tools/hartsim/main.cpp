@@ -2,12 +2,14 @@
 // program or the library without a modem and an instrument.
 #include "DeviceSpec.h"
 #include "Simulator.h"
+#include "modemsim/ModemSimulator.h"
 
 #include <csignal>
 #include <cstring>
 #include <exception>
 #include <functional>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,7 @@ struct Settings {
     std::string link;
     std::vector<hartsim::DeviceSpec> devices;
     bool pace = false;
+    bool modem = false;
     bool help = false;
 };
 
@@ -66,6 +69,13 @@ const std::vector<Option>& Options() {
              s.pace = true;
              return true;
          }},
+        {"--modem", nullptr,
+         "put a simulated RM-45/T2 modem on the line as well (its text requests "
+         "start with ':')",
+         [](Settings& s, const std::string&, std::string&) {
+             s.modem = true;
+             return true;
+         }},
         {"--help", nullptr, "show this text",
          [](Settings& s, const std::string&, std::string&) {
              s.help = true;
@@ -76,7 +86,7 @@ const std::vector<Option>& Options() {
 }
 
 void PrintHelp(std::ostream& out) {
-    out << "Usage: hartsim --link PATH [--device SPEC]... [--demo] [--pace] [--help]\n\n"
+    out << "Usage: hartsim --link PATH [--device SPEC]... [--demo] [--pace] [--modem] [--help]\n\n"
            "Serves simulated HART field devices on a pseudo-terminal until SIGINT or\n"
            "SIGTERM. Open PATH (or the printed device path) as the serial port.\n\n"
            "Options:\n";
@@ -159,10 +169,14 @@ int main(int argc, char** argv) {
             std::size_t index = simulator.AddDevice(spec.profile);
             simulator.WithDevice(index, [&](hartsim::Device& d) { spec.ApplyStores(d); });
         }
+        std::unique_ptr<modemsim::ModemSimulator> modem;
+        if (settings.modem)
+            modem = std::make_unique<modemsim::ModemSimulator>(simulator, settings.pace);
         std::cout << simulator.SlavePath() << std::endl;
         int received = 0;
         sigwait(&signals, &received);
         simulator.Stop();
+        modem.reset();
     } catch (const std::exception& e) {
         std::cerr << "hartsim: " << e.what() << "\n";
         return 1;
