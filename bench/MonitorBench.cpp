@@ -34,10 +34,7 @@ void BM_MonitorPolls(benchmark::State& state) {
            "ReadTotalTimeoutConstant=500\r\nWriteTotalTimeoutMultiplier=400\r\n"
            "WriteTotalTimeoutConstant=500\r\n";
     hartsim::Pacing pacing;
-    pacing.enabled = true;
-    line.sim().SetPacing(pacing);
-    line.Start();
-    if (!line.Identify(1) || !line.Select(1)) {
+    if (!benchsupport::StartPacedAndSelect(line, pacing)) {
         state.SkipWithError("no device");
         return;
     }

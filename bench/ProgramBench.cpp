@@ -101,10 +101,7 @@ void BM_ParametersPageRead(benchmark::State& state) {
     testsupport::ProgramLine line(1);
     line.AddModel(pressure ? "E0CA" : "E199", 1);
     hartsim::Pacing pacing;
-    pacing.enabled = true;
-    line.sim().SetPacing(pacing);
-    line.Start();
-    if (!line.Identify(1) || !line.Select(1)) {
+    if (!benchsupport::StartPacedAndSelect(line, pacing)) {
         state.SkipWithError("no device");
         return;
     }

@@ -2,6 +2,7 @@
 // paced simulated line carried, and the program's entry.
 #pragma once
 
+#include "ProgramLine.h"
 #include "TempDir.h"
 
 #include "hartsim/Simulator.h"
@@ -53,6 +54,16 @@ inline double LineBoundMs(const std::vector<hartsim::LoggedRequest>& requests,
     for (const hartsim::LoggedRequest& r : requests)
         total += pauseAfter(r.number);
     return total;
+}
+
+// The line paced at 1200 baud, the window built, and the device at polling
+// address 1 identified and selected (its pages laid out). False when the
+// device did not answer.
+inline bool StartPacedAndSelect(testsupport::ProgramLine& line, hartsim::Pacing& pacing) {
+    pacing.enabled = true;
+    line.sim().SetPacing(pacing);
+    line.Start();
+    return line.Identify(1) && line.Select(1);
 }
 
 // The benchmarks' entry: the window offscreen, a data folder of its own, no
