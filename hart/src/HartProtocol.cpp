@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 
 namespace hart {
 
@@ -89,6 +90,61 @@ ByteArray CHartProtocol::RequestTo(uint8_t command, const uint8_t* data, uint8_t
     return LongFrame(uniqueAddress, command, data, count);
 }
 
+uint32_t ReadAnswerFrame(const ByteArray& request, const std::function<bool(uint8_t&)>& read,
+                         uint8_t* buffer, uint32_t& length) {
+    length = 0;
+    const uint32_t addressLength = (request[0] & 0x80) ? 5 : 1;
+    uint8_t byte = 0;
+    if (!read(byte))
+        return kReadFailed;
+    // One leading byte that is not a preamble is dropped.
+    uint32_t count = byte == 0xFF ? 1 : 0;
+    for (;;) {
+        if (!read(byte))
+            return kReadFailed;
+        if (byte != 0xFF)
+            break;
+        if (++count > kMaxAnswerPreambles)
+            return HART_ERR_TOO_MANY_PREAMBLES;
+    }
+    if (count < kMinAnswerPreambles)
+        return HART_ERR_TOO_FEW_PREAMBLES;
+
+    buffer[length++] = byte;
+    if (byte != (request[0] | 0x04))
+        return HART_ERR_DELIMITER;
+    // The delimiter matched the request's: the same address form.
+    for (uint32_t i = 0; i < addressLength; ++i) {
+        if (!read(byte))
+            return kReadFailed;
+        if (byte != request[1 + i])
+            return HART_ERR_ADDRESS_MISMATCH;
+        buffer[length++] = byte;
+    }
+    if (!read(byte))
+        return kReadFailed;
+    if (byte != request[1 + addressLength])
+        return HART_ERR_COMMAND_MISMATCH;
+    buffer[length++] = byte;
+    if (!read(byte))
+        return kReadFailed;
+    if (byte < 2)
+        return HART_ERR_BYTE_COUNT;
+    buffer[length++] = byte;
+    const uint32_t byteCount = byte;
+    for (uint32_t i = 0; i < byteCount; ++i) {
+        if (!read(byte))
+            return kReadFailed;
+        buffer[length++] = byte;
+    }
+    if (!read(byte))
+        return kReadFailed;
+    if (byte != FrameChecksum(buffer, length))
+        return HART_ERR_CHECKSUM;
+    buffer[length++] = byte;
+    return 0;
+}
+
 int CHartProtocol::Transact(const ByteArray& request, ByteArray& answer) {
     if (!port.IsOpen()) {
         lastErrorCode = HART_ERR_NOT_CONNECTED;
@@ -122,59 +178,13 @@ int CHartProtocol::Transact(const ByteArray& request, ByteArray& answer) {
     if (lastCommand == 126)
         platform::WaitMs(1000);
 
-    uint8_t byte = 0;
-    auto read = [&]() { return port.ReadByte(&byte) != 0; };
-    auto readFailed = [&]() { return fail(platform::GetLastSystemError()); };
-
-    if (!read())
-        return readFailed();
-    // One leading byte that is not a preamble is dropped.
-    uint32_t count = byte == 0xFF ? 1 : 0;
-    for (;;) {
-        if (!read())
-            return readFailed();
-        if (byte != 0xFF)
-            break;
-        if (++count > kMaxAnswerPreambles)
-            return fail(HART_ERR_TOO_MANY_PREAMBLES);
-    }
-    if (count < kMinAnswerPreambles)
-        return fail(HART_ERR_TOO_FEW_PREAMBLES);
-
     uint32_t length = 0;
-    buffer[length++] = byte;
-    if (byte != (request[0] | 0x04))
-        return fail(HART_ERR_DELIMITER);
-    const uint32_t answerAddressLength = (byte & 0x80) ? 5 : 1;
-    for (uint32_t i = 0; i < answerAddressLength; ++i) {
-        if (!read())
-            return readFailed();
-        if (byte != request[1 + i])
-            return fail(HART_ERR_ADDRESS_MISMATCH);
-        buffer[length++] = byte;
-    }
-    if (!read())
-        return readFailed();
-    if (byte != request[1 + addressLength])
-        return fail(HART_ERR_COMMAND_MISMATCH);
-    buffer[length++] = byte;
-    if (!read())
-        return readFailed();
-    if (byte < 2)
-        return fail(HART_ERR_BYTE_COUNT);
-    buffer[length++] = byte;
-    const uint32_t byteCount = byte;
-    for (uint32_t i = 0; i < byteCount; ++i) {
-        if (!read())
-            return readFailed();
-        buffer[length++] = byte;
-    }
-    if (!read())
-        return readFailed();
-    if (byte != FrameChecksum(buffer, length))
-        return fail(HART_ERR_CHECKSUM);
-    buffer[length++] = byte;
-
+    const uint32_t code = ReadAnswerFrame(
+        request, [this](uint8_t& byte) { return port.ReadByte(&byte) != 0; }, buffer, length);
+    if (code != 0)
+        return fail(code == kReadFailed ? platform::GetLastSystemError() : code);
+    const uint32_t answerAddressLength = (buffer[0] & 0x80) ? 5 : 1;
+    const uint32_t byteCount = buffer[answerAddressLength + 2];
     answer = ByteArray(buffer, length);
     const uint32_t status = answerAddressLength + 3;
     responseCode = buffer[status];

@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 
 namespace hart {
@@ -37,6 +38,17 @@ uint32_t DeriveCommandKey(uint32_t hint, const ByteArray& request, uint32_t addr
 ByteArray ShortFrame(uint8_t pollingAddress, uint8_t command, const uint8_t* data, uint8_t count);
 ByteArray LongFrame(const ByteArray& uniqueAddress, uint8_t command, const uint8_t* data,
                     uint8_t count);
+
+// The answer to a request (with its check byte, at least 5 bytes), read
+// byte by byte from read (false: the read failed): preambles, then the
+// frame from the delimiter to the check byte into buffer (kExchangeBufferSize
+// bytes), its size in length. 0 for a frame that echoes the request's
+// delimiter form, address and command, holds the byte count it announces
+// and a right check byte; otherwise the error code, kReadFailed for a read
+// that failed.
+constexpr uint32_t kReadFailed = 0xFFFFFFFF;
+uint32_t ReadAnswerFrame(const ByteArray& request, const std::function<bool(uint8_t&)>& read,
+                         uint8_t* buffer, uint32_t& length);
 
 class CHartProtocol {
 public:

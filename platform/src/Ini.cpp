@@ -74,6 +74,19 @@ bool BreaksLine(std::string_view text) {
     return text.find_first_of("\r\n") != text.npos;
 }
 
+// What a line of the file cannot hold so that it reads back: a line break or
+// a NUL anywhere (a NUL ends a value for its readers), a ']' in a section
+// name (it ends the header), a '=' in a key (it would end the key), a key
+// that begins as a comment or a section header.
+bool CannotHold(std::string_view section, std::string_view key, std::string_view value) {
+    for (std::string_view s : {section, key, value})
+        if (BreaksLine(s) || s.find('\0') != s.npos)
+            return true;
+    const std::string_view trimmedKey = Trim(key);
+    return section.find(']') != section.npos || key.find('=') != key.npos ||
+           (!trimmedKey.empty() && (trimmedKey.front() == ';' || trimmedKey.front() == '['));
+}
+
 std::atomic<unsigned> gTemporaryCount{0};
 
 // The file that path names: symbolic links followed (a relative link from
@@ -190,7 +203,7 @@ std::optional<std::string> IniDocument::Get(std::string_view section, std::strin
 }
 
 bool IniDocument::Set(std::string_view section, std::string_view key, std::string_view value) {
-    if (BreaksLine(section) || BreaksLine(key) || BreaksLine(value)) {
+    if (CannotHold(section, key, value)) {
         errno = EINVAL;
         return false;
     }

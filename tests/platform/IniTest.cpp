@@ -124,7 +124,10 @@ TEST(IniWrite, StoresCodePage1251) {
 }
 
 // A CR or an LF in a name or a value would add lines of its own to the file
-// (a forged key, a new section): the write is refused and nothing changes.
+// (a forged key, a new section), and what a line cannot hold would not read
+// back (a NUL ends the value, ']' the header, '=' the key, a key beginning
+// with ';' or '[' becomes a comment or a header): the write is refused and
+// nothing changes.
 TEST(IniWrite, RefusesLineBreaks) {
     struct Case {
         const char* name;
@@ -138,6 +141,14 @@ TEST(IniWrite, RefusesLineBreaks) {
         {"CR in the key", "A", "x\r", "1"},
         {"LF in a new section", "C\nD", "x", "1"},
         {"CR in the section", "A\r", "x", "1"},
+        {"NUL in the value", "A", "x",
+         std::string("1\0"
+                     "2",
+                     3)},
+        {"']' in a new section", "C]D", "x", "1"},
+        {"'=' in a new key", "A", "k=v", "1"},
+        {"a key beginning as a comment", "A", " ;k", "1"},
+        {"a key beginning as a header", "A", "[B]", "1"},
     };
     const std::string before = "[A]\r\nx=1\r\n";
     TempDir dir;

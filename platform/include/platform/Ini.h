@@ -32,9 +32,10 @@ public:
 
     // Sets the value: replaces the first key of that name in the first
     // section of that name, else appends the key to that section, else
-    // appends the section. A section, key or value that holds a CR or an LF
-    // would add lines of its own to the file: it is refused (false, errno
-    // EINVAL) and the document stays as it was.
+    // appends the section. What a line cannot hold so that it reads back is
+    // refused (false, errno EINVAL) and the document stays as it was: a CR,
+    // LF or NUL anywhere (a line break would add lines of its own), a ']' in
+    // the section, a '=' in the key, a key that begins with ';' or '['.
     bool Set(std::string_view section, std::string_view key, std::string_view value);
 
     // Removes the first key of that name from the first section of that name.
