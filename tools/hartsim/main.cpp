@@ -23,11 +23,18 @@ struct Settings {
     bool help = false;
 };
 
-// The devices of --demo: what a newcomer meets on the line.
+// The devices of --demo: what a newcomer meets on the line, one for every
+// page (the models of Models.cpp).
 constexpr const char* kDemoDevices[] = {
-    "poll=1,type=0xE0CB,id=0x000101,urev=7,drev=2,srev=3,hrev=1,tag=PT-101",
-    "poll=2,type=0xE19A,id=0x000202,urev=7,drev=2,srev=2,hrev=1,tag=TT-202",
-    "poll=5,type=0xE330,id=0x000505,urev=5,drev=1,srev=4,hrev=2,tag=LS-505",
+    "model=E0CA,poll=1,id=0x000101,tag=PT-101",
+    "model=E19A,poll=2,id=0x000202,tag=TT-202",
+    "model=E30D,poll=3,id=0x000303,tag=TR-303",
+    "model=E330,poll=4,id=0x000404,tag=LS-404",
+    "model=E330-voltage,poll=5,id=0x000505,tag=LS-505",
+    "model=E30E,poll=6,id=0x000606,tag=TT-606",
+    "model=E0CB-v1,poll=7,id=0x000707,tag=PT-707",
+    "model=E0E7-v3,poll=8,id=0x000808,tag=PT-808",
+    "model=F962,poll=9,id=0x000909",
 };
 
 struct Option {
@@ -53,8 +60,9 @@ const std::vector<Option>& Options() {
              return true;
          }},
         {"--demo", nullptr,
-         "add three devices of different types at polling addresses 1, 2 and 5 "
-         "(a pressure transmitter, a temperature transmitter, a two-relay device)",
+         "add a device for every page at polling addresses 1 to 9: pressure (0xE0CA), "
+         "temperature (0xE19A), one relay (0xE30D), two relays with a current and with a "
+         "voltage output (0xE330), 0xE30E, 0xE0CB variant 1, 0xE0E7 variant 3, 0xF962",
          [](Settings& s, const std::string&, std::string& error) {
              for (const char* text : kDemoDevices) {
                  hartsim::DeviceSpec spec;
