@@ -4,7 +4,9 @@
 
 #include <QComboBox>
 #include <QEvent>
+#include <QFrame>
 #include <QLocale>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include <clocale>
@@ -12,9 +14,16 @@
 TDevicePage::TDevicePage(TTMainForm& form, QWidget* sheet, const char* name)
     : QWidget(sheet), Form(form), FSheet(sheet) {
     setObjectName(QString::fromLatin1(name));
+    // The page keeps the size its texts need: where the window is smaller,
+    // it scrolls instead of cutting captions short.
+    auto* scroll = new QScrollArea(sheet);
+    scroll->setObjectName(QString::fromLatin1(name) + QStringLiteral("Scroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(this);
     auto* fill = new QVBoxLayout(sheet);
     fill->setContentsMargins(0, 0, 0, 0);
-    fill->addWidget(this);
+    fill->addWidget(scroll);
 }
 
 void TDevicePage::OnSheetShow(std::function<void()> handler) {

@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -171,4 +173,54 @@ TEST(UserPath, SearchSelectReadWriteAndReset) {
     EXPECT_EQ(line.sim().WithDevice(devices[0], [](hartsim::Device& d) { return d.common.resets; }),
               1u);
     EXPECT_EQ(line.state().ExchangeBusy(), 0);
+}
+
+// Every page as a user meets it in service mode: each device of the start
+// command's simulated line selected, each of its tabs shown (which reads the
+// page), and a screenshot of every tab after its read, named by the page.
+TEST(UserPath, EveryPageAfterItsRead) {
+    testsupport::ProgramLine line(1);
+    struct Visit {
+        const char* model;
+        uint8_t poll;
+        const char* sheet;
+        const char* screenshot;
+    };
+    const Visit visits[] = {
+        {"E0CA", 1, "TtbshtDeviceParameters", "parameters-page.png"},
+        {"E0CA", 1, "TtbshtDeviceParametersSpecific", "specific-page.png"},
+        {"E0CA", 1, "TtbshtLoopCurrent", "loop-current-page.png"},
+        {"E0CA", 1, "TtbshtMonitor", "monitor-page.png"},
+        {"E19A", 2, "TtbshtDeviceParameters", "parameters-page-temperature.png"},
+        {"E30D", 3, "TtbshtRelay", "relay-page-one-relay.png"},
+        {"E330", 4, "TtbshtRelay", "relay-page-two-relays.png"},
+        {"E330-voltage", 5, "TtbshtUnifiedSignal", "voltage-output-page.png"},
+        {"E0CB-v1", 7, "TtbshtVerill", "calibration-parameters-page.png"},
+        {"F962", 9, "TtbshtORN47KR", "calibration-data-page.png"},
+    };
+    std::set<uint8_t> added;
+    for (const Visit& v : visits)
+        if (added.insert(v.poll).second)
+            line.AddModel(v.model, v.poll);
+    line.Start({"/tun"});
+    TTMainForm& form = line.form();
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    for (uint8_t poll : added)
+        ASSERT_TRUE(line.Identify(poll)) << int(poll);
+
+    for (const Visit& v : visits) {
+        SCOPED_TRACE(v.screenshot);
+        ClickTab(form.TPageControlWork, form.TtbshtDeviceConnection);
+        ASSERT_TRUE(line.Select(v.poll));
+        QWidget* sheet = form.findChild<QWidget*>(v.sheet);
+        ASSERT_NE(sheet, nullptr);
+        ASSERT_TRUE(form.TPageControlWork->isTabVisible(form.TPageControlWork->indexOf(sheet)));
+        line.boxes().Clear();
+        ClickTab(form.TPageControlWork, sheet);
+        ASSERT_EQ(form.TPageControlWork->currentWidget(), sheet);
+        EXPECT_EQ(line.state().ExchangeBusy(), 0);
+        EXPECT_EQ(line.boxes().Count(), 0u) << BoxTexts(line.boxes());
+        SaveScreenshot(form, v.screenshot);
+    }
 }
