@@ -239,6 +239,11 @@ public:
     // before any), and whether the read has filled the sensor inputs.
     uint8_t& CurrentSensorCode() { return FCurrentSensorCode; }
     int32_t& SensorEditsFilled() { return FSensorEditsFilled; }
+    // The unit codes of the Ombrel.ini sections, in ombrel::kUnitCodeSections
+    // order.
+    const std::array<std::vector<uint8_t>, 11>& UnitCodeLists() const { return FUnitCodeLists; }
+    // The selected two-relay device has a voltage output.
+    bool VoltageOutput() const { return FVoltageOutput; }
 
     // ------------------------------------------------- number helpers
     // The display text of a value ('.' as decimal separator).
