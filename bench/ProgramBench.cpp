@@ -99,12 +99,9 @@ void BM_ParametersPageRead(benchmark::State& state) {
     const bool pressure = state.range(0) == 0;
     const double pauseMs = pressure ? 50.0 : 0.0;
     testsupport::ProgramLine line(1);
-    line.AddModel(pressure ? "E0CA" : "E199", 1);
     hartsim::Pacing pacing;
     pacing.enabled = true;
-    line.sim().SetPacing(pacing);
-    line.Start();
-    if (!line.Identify(1) || !line.Select(1)) {
+    if (!benchsupport::StartPacedModel(line, pressure ? "E0CA" : "E199", pacing)) {
         state.SkipWithError("no device");
         return;
     }

@@ -2,6 +2,7 @@
 // paced simulated line carried, and the program's entry.
 #pragma once
 
+#include "ProgramLine.h"
 #include "TempDir.h"
 
 #include "hartsim/Simulator.h"
@@ -41,6 +42,17 @@ inline double LineBoundMs(const std::vector<hartsim::LoggedRequest>& requests,
         total += requestMs + (r.number == 126 ? std::max(waitBefore126Ms, answerMs) : answerMs);
     }
     return total;
+}
+
+// One simulated model at polling address 1 on a line paced as pacing says,
+// the window started, the device identified and selected; false when it is
+// not found.
+inline bool StartPacedModel(testsupport::ProgramLine& line, const char* model,
+                            const hartsim::Pacing& pacing) {
+    line.AddModel(model, 1);
+    line.sim().SetPacing(pacing);
+    line.Start();
+    return line.Identify(1) && line.Select(1);
 }
 
 // The benchmarks' entry: the window offscreen, a data folder of its own, no

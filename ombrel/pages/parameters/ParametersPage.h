@@ -7,6 +7,9 @@
 // The read locks the page, empties it, reads the device by its group (the
 // temperature transmitters by their own reader, every other type by the
 // pressure reader) and unlocks it; ParametersRead.h holds its decisions.
+// The unit lists, the unit and profile handlers and the sensor inputs are in
+// ParametersPageUnits.cpp, their decisions in ParametersUnits.h and
+// ParametersSensor.h.
 //
 // Uses of the main window: the selected slot and its device object, the
 // device action, the result checks, the settings, the unit lists, the

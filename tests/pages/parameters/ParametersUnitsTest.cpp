@@ -10,7 +10,9 @@
 #include "SpecificPage.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -360,6 +362,20 @@ TEST(ParametersUnitChangeTest, ProfileAndQvUnitOfTheTwoRelayDevice) {
     EXPECT_EQ(m.line.boxes().Last().caption, "Ошибка");
     EXPECT_EQ(page.TeditMaxPhi->text(), "0.100");
     EXPECT_EQ(m.line.state().LastQvUnitCode(), 237);
+
+    // The flow and level edits take a comma as the decimal point and refuse
+    // letters.
+    for (QLineEdit* edit :
+         {page.TeditMinPlo, page.TeditMaxPhi, page.TeditMinLEvL, page.TeditMaxLEvH,
+          page.TeditMaxFLoH, page.TEditHysteresisConsumption}) {
+        edit->clear();
+        for (auto [key, text] :
+             {std::pair{Qt::Key_1, "1"}, {Qt::Key_Comma, ","}, {Qt::Key_Q, "q"}}) {
+            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(text));
+            QCoreApplication::sendEvent(edit, &press);
+        }
+        EXPECT_EQ(edit->text(), "1.") << edit->objectName().toStdString();
+    }
 
     // The indication modes of a profile with a voltage output.
     m.line.state().SetVoltageOutput(true);
