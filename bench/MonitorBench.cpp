@@ -24,7 +24,6 @@ constexpr int32_t kPeriodMs = 1000;
 
 void BM_MonitorPolls(benchmark::State& state) {
     testsupport::ProgramLine line(1);
-    line.AddModel("E0CA", 1);
     // The installed settings' time-outs: a poll's long answer at 1200 baud
     // outlasts the tests' short read waits.
     std::ofstream(line.dataFolder() + "HART.ini", std::ios::binary | std::ios::trunc)
@@ -34,7 +33,7 @@ void BM_MonitorPolls(benchmark::State& state) {
            "ReadTotalTimeoutConstant=500\r\nWriteTotalTimeoutMultiplier=400\r\n"
            "WriteTotalTimeoutConstant=500\r\n";
     hartsim::Pacing pacing;
-    if (!benchsupport::StartPacedAndSelect(line, pacing)) {
+    if (!benchsupport::StartPacedModel(line, "E0CA", pacing)) {
         state.SkipWithError("no device");
         return;
     }

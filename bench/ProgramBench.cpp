@@ -99,9 +99,8 @@ void BM_ParametersPageRead(benchmark::State& state) {
     const bool pressure = state.range(0) == 0;
     const double pauseMs = pressure ? 50.0 : 0.0;
     testsupport::ProgramLine line(1);
-    line.AddModel(pressure ? "E0CA" : "E199", 1);
     hartsim::Pacing pacing;
-    if (!benchsupport::StartPacedAndSelect(line, pacing)) {
+    if (!benchsupport::StartPacedModel(line, pressure ? "E0CA" : "E199", pacing)) {
         state.SkipWithError("no device");
         return;
     }

@@ -66,6 +66,13 @@ inline bool StartPacedAndSelect(testsupport::ProgramLine& line, hartsim::Pacing&
     return line.Identify(1) && line.Select(1);
 }
 
+// The same with one simulated model at polling address 1.
+inline bool StartPacedModel(testsupport::ProgramLine& line, const char* model,
+                            hartsim::Pacing& pacing) {
+    line.AddModel(model, 1);
+    return StartPacedAndSelect(line, pacing);
+}
+
 // The benchmarks' entry: the window offscreen, a data folder of its own, no
 // port but the simulated ones.
 inline int RunProgramBenchmarks(int argc, char** argv) {

@@ -28,23 +28,26 @@ CHARTDevice& TDeviceAction::Device() {
 bool TDeviceAction::Begin() {
     if (begun_)
         return false;
+    auto idle = [this] { return options_.unguarded || form_.CheckExchangeIdle(); };
     if (options_.target < TTMainForm::kSlotCount) {
-        if (!form_.CheckExchangeIdle())
+        if (!idle())
             return false;
         slot_ = options_.target;
     } else {
         const int index = form_.TlbxDevicesList->currentRow();
-        if (options_.order == Order::GuardFirst && !form_.CheckExchangeIdle())
+        if (options_.order == Order::GuardFirst && !idle())
             return false;
         if (index < 0)
             return false;
         slot_ = form_.DeviceSlotOfListIndex(index);
         if (slot_ == ombrel::kNoSlot)
             return false;
-        if (options_.order == Order::SlotFirst && !form_.CheckExchangeIdle())
+        if (options_.order == Order::SlotFirst && !idle())
             return false;
     }
     begun_ = true;
+    if (options_.beforeConnect)
+        options_.beforeConnect();
 
     auto setUpProgress = [this] {
         if (options_.steps <= 0)
@@ -59,7 +62,8 @@ bool TDeviceAction::Begin() {
         setUpProgress();
 
     connected_ = form_.ConnectDevice(slot_);
-    form_.FExchangeBusy = connected_ ? 1 : 0;
+    if (!options_.unguarded)
+        form_.FExchangeBusy = connected_ ? 1 : 0;
     ok_ = connected_;
     if (!connected_ && options_.reportConnectError)
         form_.CheckHartError(slot_);
@@ -131,6 +135,8 @@ bool TDeviceAction::Finish(const QString& successText, const QString& successCap
 void TDeviceAction::End() {
     finished_ = true;
     form_.DisconnectDevice();
+    if (options_.unguarded)
+        return;
     form_.FExchangeBusy = 0;
     SetProgressPosition(form_.TProgressBarExchange, 0);
     form_.TMainFormStatusBar->setPanelText(3, QString());

@@ -12,7 +12,7 @@
 //              2. the operation's name into status-bar panel 3, the progress
 //                 bar to 1..steps at position 0 (after a successful connect
 //                 when progressAfterConnect is set);
-//              3. FExchangeBusy := ConnectDevice(slot); with
+//              3. FExchangeBusy := ConnectDevice(slot) (not when unguarded); with
 //                 reportConnectError, a failed connect shows the port's error
 //                 (CheckHartError).
 //   Command()  4. one command, sent only while the result so far is true
@@ -76,6 +76,13 @@ struct DeviceActionOptions {
     // The slot to talk to whatever line is selected (a procedure that goes
     // on with the device it began with); 255: the selected line's.
     uint8_t target = 255;
+    // No exchange guard and no busy flag: the Parameters page's unit and
+    // profile handlers, which the page's lock keeps apart from every other
+    // exchange. The frame leaves the status bar and the progress bar alone.
+    bool unguarded = false;
+    // Run after the target and the guard, before the status text and the
+    // connect (a page that locks and clears itself before its port opens).
+    std::function<void()> beforeConnect;
 
     DeviceActionOptions& Status(const QString& text) {
         status = text;
@@ -103,6 +110,14 @@ struct DeviceActionOptions {
     }
     DeviceActionOptions& Target(uint8_t slot) {
         target = slot;
+        return *this;
+    }
+    DeviceActionOptions& Unguarded(bool on = true) {
+        unguarded = on;
+        return *this;
+    }
+    DeviceActionOptions& BeforeConnect(std::function<void()> run) {
+        beforeConnect = std::move(run);
         return *this;
     }
     DeviceActionOptions& SlotFirst() {

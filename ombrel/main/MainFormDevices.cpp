@@ -15,7 +15,10 @@ uint8_t TTMainForm::DeviceSlotOfListIndex(int index) const {
 }
 
 uint8_t TTMainForm::SelectedSlot() const {
-    return DeviceSlotOfListIndex(TlbxDevicesList->currentRow());
+    // No line selected is no slot (taken as a byte, -1 would be the list
+    // index 255 of every unlisted slot).
+    const int row = TlbxDevicesList->currentRow();
+    return row < 0 ? ombrel::kNoSlot : DeviceSlotOfListIndex(row);
 }
 
 uint32_t TTMainForm::DeviceTypeOf(uint8_t slot) {

@@ -249,6 +249,9 @@ public:
     int32_t& HoldInputsEnabled() { return FHoldInputsEnabled; }
     int32_t& OffsetScaleUnsupported() { return FOffsetScaleUnsupported; }
     bool& LoopCurrentOutputOn() { return FLoopCurrentOutputOn; }
+    // The unit codes of the Ombrel.ini sections, in ombrel::kUnitCodeSections
+    // order.
+    const std::array<std::vector<uint8_t>, 11>& UnitCodeLists() const { return FUnitCodeLists; }
 
     // ------------------------------------------------- number helpers
     // The display text of a value ('.' as decimal separator).

@@ -143,9 +143,11 @@ std::function<void(Device&)> TwoRelay(uint8_t profile, bool voltage) {
         c.variables[1].units = kPercent;
         c.variables[2].units = kMetre;
         c.variables[3].units = kDegC;
+        c.variables[4].units = kDegC;
         d.universal.measurements[1] = {0, 45.0f, 0xC0};
         d.universal.measurements[2] = {0, 2.5f, 0xC0};
         d.universal.measurements[3] = {kTemperatureClass, 23.0f, 0xC0};
+        d.universal.measurements[4] = {kTemperatureClass, 24.5f, 0xC0};
         const uint8_t order[3][4] = {{0, 1, 2, 3}, {1, 0, 2, 3}, {2, 0, 1, 3}};
         std::memcpy(c.assignments, order[profile], 4);
         StoreMaker138& s = d.maker138;

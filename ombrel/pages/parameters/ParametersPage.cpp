@@ -3,6 +3,7 @@
 #include "ParametersPage.h"
 
 #include "DeviceAction.h"
+#include "FloatKeyFilter.h"
 #include "Ombrel_PRG.h"
 #include "PackedAscii.h"
 #include "TextCodec.h"
@@ -39,14 +40,6 @@ constexpr int kSensorInfoShortHeight = 132;
 // Unit code 32, which the one-command-set device's SV shows.
 constexpr uint8_t kUnitDegreesCelsius = 32;
 
-QString General(float value) {
-    return QString::fromStdString(TTMainForm::FormatFloatValue(false, 6, 6, value));
-}
-
-QString Fixed(int decimals, float value) {
-    return QString::fromStdString(TTMainForm::FormatFloatValue(true, 15, decimals, value));
-}
-
 // Sends a read as the action's next step; true when the device answered it,
 // so the buffer the read names holds the device's values. (A command the
 // device does not implement passes the page's check after its box, but
@@ -68,6 +61,14 @@ ombrel::ControlPlan Visibility(const char* name, bool visible) {
 
 } // namespace
 
+QString TParametersPage::General(float value) {
+    return QString::fromStdString(TTMainForm::FormatFloatValue(false, 6, 6, value));
+}
+
+QString TParametersPage::Fixed(int decimals, float value) {
+    return QString::fromStdString(TTMainForm::FormatFloatValue(true, 15, decimals, value));
+}
+
 // ------------------------------------------------------------ controls
 
 TParametersPage::TParametersPage(TTMainForm& form, QWidget* sheet)
@@ -76,6 +77,17 @@ TParametersPage::TParametersPage(TTMainForm& form, QWidget* sheet)
     connect(TsbDeviceParametersReadParametres, &QPushButton::clicked, this,
             &TParametersPage::TsbDeviceParametersReadParametresClick);
     connect(TcmbxVarSlot0, &QComboBox::activated, this, &TParametersPage::TcmbxVarSlot0Change);
+    connect(TcmbxVarSlot3, &QComboBox::activated, this, &TParametersPage::TcmbxVarSlot3Change);
+    connect(TcmbxProfile, &QComboBox::activated, this, &TParametersPage::TcmbxProfileChange);
+    connect(TcmbxDeviceType, &QComboBox::activated, this, &TParametersPage::TcmbxDeviceTypeChange);
+    connect(TcmbxSchemeConnectType, &QComboBox::activated, this,
+            &TParametersPage::TcmbxSchemeConnectTypeChange);
+    connect(TcmbxSensorType, &QComboBox::activated, this, &TParametersPage::TcmbxSensorTypeChange);
+    connect(TcmbxHCXType, &QComboBox::activated, this, &TParametersPage::TcmbxHCXTypeChange);
+    // The flow and level edits take only what a number can hold.
+    for (QLineEdit* edit : {TeditMinPlo, TeditMaxPhi, TeditMinLEvL, TeditMaxLEvH, TeditMaxFLoH,
+                            TEditHysteresisConsumption})
+        Form.FloatKeys()->Install(edit);
     OnSheetShow([this] { TtbshtDeviceParametersShow(); });
 }
 
@@ -230,9 +242,22 @@ void TParametersPage::Build() {
         {&TedaTempSensorUp, "TedaTempSensorUp", "Температура сенсора, макс.:"},
         {&TedaTempDeviceUp, "TedaTempDeviceUp", "Температура прибора, макс.:"},
     };
+    QLabel** peakUnits[] = {&TlblUnitPressureSensorDown, &TlblUnitPressureSensorUp,
+                            &TlblUnitPressureConversionDown, &TlblUnitPressureConversionUp};
+    const char* peakUnitNames[] = {"TlblUnitPressureSensorDown", "TlblUnitPressureSensorUp",
+                                   "TlblUnitPressureConversionDown",
+                                   "TlblUnitPressureConversionUp"};
+    std::size_t peakRow = 0;
     for (const EditRow& row : peaks) {
         *row.edit = edit(row.name);
-        peakRows->addRow(QString::fromUtf8(row.caption), *row.edit);
+        if (peakRow < std::size(peakUnits)) {
+            *peakUnits[peakRow] = label(peakUnitNames[peakRow]);
+            peakRows->addRow(QString::fromUtf8(row.caption),
+                             withUnit(*row.edit, *peakUnits[peakRow]));
+        } else {
+            peakRows->addRow(QString::fromUtf8(row.caption), *row.edit);
+        }
+        ++peakRow;
     }
     TsbResetConversionRangePeaks =
         Named(new QPushButton("Сбросить"), "TsbResetConversionRangePeaks");
@@ -295,25 +320,6 @@ void TParametersPage::FormCreate() {
     TgrbxDescriptionSensor->hide();
     TgrbxConsumptionLevel->hide();
 }
-
-// Types with a unit list of their own are filled by the model's list; every
-// other type, 0 among them, gets all rows of the unit table in each box.
-void TParametersPage::FillUnitCombos(int) {
-    CHARTDevice device;
-    QStringList units;
-    for (uint32_t i = 0; i < device.FUnits.size(); ++i)
-        units << FromCp1251(device.UnitIndexToText(i));
-    for (QComboBox* combo : {TcmbxVarSlot0, TcmbxVarSlot1, TcmbxVarSlot2, TcmbxVarSlot3}) {
-        combo->clear();
-        combo->addItems(units);
-        combo->setCurrentIndex(-1);
-    }
-}
-
-// The unit handlers of the page's variables follow with the unit changes.
-void TParametersPage::TcmbxVarSlot0Change() {}
-void TParametersPage::FillVariableUnitLists(uint8_t, uint8_t, uint8_t, uint8_t) {}
-void TParametersPage::UpdateSensorControls() {}
 
 // ------------------------------------------------- lock, clear, unlock
 
@@ -490,19 +496,24 @@ void TParametersPage::TsbDeviceParametersReadParametresClick() {
         ~Done() { done = true; }
     } readDone{ParametersReadDone};
 
-    // A port that does not open is reported: nothing is sent then.
-    TDeviceAction action(Form, DeviceActionOptions()
-                                   .Status("Чтение параметров")
-                                   .Steps(4)
-                                   .ProgressAfterConnect()
-                                   .ReportConnectError()
-                                   .MoreStatus(false));
+    // The page is locked and cleared before its port opens: the lock's unit
+    // handler talks to a two-relay device on a connection of its own. A port
+    // that does not open is reported: nothing is sent then.
+    TDeviceAction action(
+        Form, DeviceActionOptions()
+                  .Status("Чтение параметров")
+                  .Steps(4)
+                  .ProgressAfterConnect()
+                  .ReportConnectError()
+                  .MoreStatus(false)
+                  .BeforeConnect([this] {
+                      LockParametersPage();
+                      ClearParametersPage();
+                      Form.FillUnitCombos(static_cast<int>(Form.DeviceTypeOf(Form.SelectedSlot())));
+                  }));
     if (!action.Begin())
         return;
-    LockParametersPage();
-    ClearParametersPage();
     const uint32_t type = action.Device().GetDevID();
-    Form.FillUnitCombos(static_cast<int>(type));
     if (action.Connected()) {
         if (ombrel::IsTemperatureDeviceType(type))
             ReadTemperatureParameters(action);

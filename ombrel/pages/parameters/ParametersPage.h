@@ -7,6 +7,9 @@
 // The read locks the page, empties it, reads the device by its group (the
 // temperature transmitters by their own reader, every other type by the
 // pressure reader) and unlocks it; ParametersRead.h holds its decisions.
+// The unit lists, the unit and profile handlers and the sensor inputs are in
+// ParametersPageUnits.cpp, their decisions in ParametersUnits.h and
+// ParametersSensor.h.
 //
 // Uses of the main window: the selected slot and its device object, the
 // device action, the result checks, the settings, the unit lists, the
@@ -97,6 +100,10 @@ public:
     QLineEdit* TedaPressureSensorUp = nullptr;
     QLineEdit* TedaPressureConversionDown = nullptr;
     QLineEdit* TedaPressureConversionUp = nullptr;
+    QLabel* TlblUnitPressureSensorDown = nullptr;
+    QLabel* TlblUnitPressureSensorUp = nullptr;
+    QLabel* TlblUnitPressureConversionDown = nullptr;
+    QLabel* TlblUnitPressureConversionUp = nullptr;
     QLineEdit* TedaTempSensorDown = nullptr;
     QLineEdit* TedaTempSensorUp = nullptr;
     QLineEdit* TedaTempDeviceUp = nullptr;
@@ -137,8 +144,15 @@ public:
     void DeriveCurrentSensorCode();
     // The unit lists of the variables for the two-relay device's assignments.
     void FillVariableUnitLists(uint8_t pv, uint8_t sv, uint8_t tv, uint8_t qv);
-    // The sensor inputs for the chosen sensor.
+    // The sensor inputs for the chosen sensor: which are open and, but for
+    // the first run after a read, the sensor's nominal values.
     void UpdateSensorControls();
+    // The PV unit that an input type with a characteristic takes (outside a
+    // read only).
+    void SelectDefaultUnitForInput(uint8_t input, uint8_t characteristic);
+    // The warnings of a unit, transfer function or input type that the
+    // chosen sensor cannot measure, one box each; false when any was shown.
+    bool CheckUnitsMatchSensor(uint8_t slot);
 
     // False while the read runs.
     bool ParametersReadDone = true;
@@ -147,9 +161,23 @@ public:
 public slots:
     void TtbshtDeviceParametersShow();
     void TsbDeviceParametersReadParametresClick();
+    // A new PV unit: the labels follow, a pressure model's range and limits
+    // are converted, the two-relay device's flow and level labels follow.
     void TcmbxVarSlot0Change();
+    // A new QV unit of the two-relay device converts Plo and Phi.
+    void TcmbxVarSlot3Change();
+    // A new measurement profile of the two-relay device.
+    void TcmbxProfileChange();
+    void TcmbxDeviceTypeChange();
+    void TcmbxSchemeConnectTypeChange();
+    void TcmbxSensorTypeChange();
+    void TcmbxHCXTypeChange();
 
 private:
+    // A number in the page's general form (six significant digits, four
+    // decimals below 1) and in fixed form.
+    static QString General(float value);
+    static QString Fixed(int decimals, float value);
     void Build();
     QList<QWidget*> LockableControls() const;
     // The revision variants of the selected device.
@@ -162,4 +190,7 @@ private:
                           uint8_t& qv);
     void ReadUnitsByCommand3(TDeviceAction& action);
     void ReadSensorDescription(TDeviceAction& action);
+    // The profile's flow and level groups after command 9 of a profile
+    // change (units: of device variables 0 to 4).
+    void ShowProfile(TDeviceAction& action, uint8_t profile, const uint8_t (&units)[5]);
 };

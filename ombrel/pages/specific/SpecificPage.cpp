@@ -8,6 +8,7 @@
 #include "SpecificPage.h"
 
 #include "DeviceAction.h"
+#include "IndicationModes.h"
 #include "NumberFormat.h"
 #include "Ombrel_PRG.h"
 #include "SpecificLayout.h"
@@ -383,7 +384,15 @@ void TSpecificPage::FormCreate() {
     TlblHoldDuration->setEnabled(false);
 }
 
-void TSpecificPage::FillIndicationModes(uint8_t) {}
+// The modes of the two-relay device's indicator for a measurement profile;
+// nothing is selected (the page's read selects the device's mode).
+void TSpecificPage::FillIndicationModes(uint8_t profile) {
+    TcmbxIndicationRegime->clear();
+    CHARTDevice device;
+    for (uint32_t row : ombrel::IndicationModeRows(profile, Form.VoltageOutput()))
+        TcmbxIndicationRegime->addItem(FromCp1251(device.IndicationRegimeExtendedIndexToText(row)));
+    TcmbxIndicationRegime->setCurrentIndex(-1);
+}
 
 void TSpecificPage::ShowTrimMeasurement(uint8_t slot) {
     const CHARTDevice& device = Form.Device(slot);

@@ -6,7 +6,7 @@
 
 #include "ModelLayout.h"
 #include "PackedAscii.h"
-#include "ProgramLine.h"
+#include "ParametersLine.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -22,8 +22,6 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
-
-using testsupport::ProgramLine;
 
 namespace {
 
@@ -283,41 +281,6 @@ TEST(ModelPagesLayoutTest, ClassesOfModels) {
 
 // ---------------------------------------------------------- end to end
 
-// A line of simulated models, listed and the first one selected.
-struct ModelLine {
-    ProgramLine line;
-    std::vector<std::size_t> devices;
-
-    explicit ModelLine(std::initializer_list<std::pair<const char*, uint8_t>> models) {
-        for (const auto& [model, address] : models)
-            devices.push_back(line.AddModel(model, address));
-        line.Start();
-        for (const auto& model : models)
-            EXPECT_TRUE(line.Identify(model.second)) << model.first;
-        EXPECT_TRUE(line.Select(models.begin()->second));
-        line.sim().Log().Clear();
-        line.boxes().Clear();
-    }
-    TTMainForm& form() { return line.form(); }
-    TParametersPage& page() { return *line.form().ParametersPage(); }
-    void Read() {
-        line.sim().Log().Clear();
-        page().TsbDeviceParametersReadParametresClick();
-    }
-};
-
-// The commands of a read, 125 with its block number.
-std::vector<std::string> Sent(hartsim::Simulator& sim) {
-    std::vector<std::string> out;
-    for (const hartsim::LoggedRequest& r : sim.Requests()) {
-        std::string text = std::to_string(r.number);
-        if (r.number == 125 && !r.data.empty())
-            text += "/" + std::to_string(r.data[0]);
-        out.push_back(text);
-    }
-    return out;
-}
-
 // What each model is sent by one read, and the page unlocked afterwards.
 TEST(ParametersReadTest, CommandsByModel) {
     struct Case {
@@ -329,9 +292,11 @@ TEST(ParametersReadTest, CommandsByModel) {
         {"E0CA", {"15", "14", "9"}},
         {"E0CA-hart5", {"15", "14", "3"}},
         {"F962", {"15", "14"}},
-        {"E330", {"15", "50", "14", "9"}},
-        {"E330-flow", {"15", "50", "168", "170", "14", "9"}},
-        {"E330-level", {"15", "50", "168", "14", "9"}},
+        // The two-relay device's unit handler reads the assignments in the
+        // page's lock and after the read.
+        {"E330", {"50", "15", "50", "14", "9", "50"}},
+        {"E330-flow", {"50", "15", "50", "168", "170", "14", "9", "50"}},
+        {"E330-level", {"50", "15", "50", "168", "14", "9", "50"}},
         {"E0CB-v1", {"15", "14", "9", "176", "178", "180"}},
         {"E0E7-v3", {"15", "14", "9", "176", "178", "180"}},
         {"E19A", {"15", "14", "9", "125/4", "125/5", "138"}},
@@ -471,7 +436,9 @@ TEST(ParametersReadTest, PagesShowTheDeviceValues) {
     EXPECT_EQ(page.TedaWireImpedance->text(), "0.5000");
     EXPECT_EQ(m.line.state().CurrentSensorCode(), 0);
     EXPECT_EQ(page.TcmbxDeviceType->currentText(), "Pt100");
-    EXPECT_EQ(m.line.state().SensorEditsFilled(), 1);
+    // The read's own sensor update keeps the device's values and clears the
+    // flag.
+    EXPECT_EQ(m.line.state().SensorEditsFilled(), 0);
     EXPECT_FALSE(page.TgrbxDeviceSensorParametres->isHidden());
     EXPECT_TRUE(page.TgrbxSetPrimaryVariableZero->isHidden());
     EXPECT_TRUE(page.TcmbxDeviceType->isEnabled());
@@ -512,12 +479,15 @@ TEST(ParametersReadTest, PagesShowTheDeviceValues) {
     EXPECT_FALSE(page.TcmbxPV_transfer_func->isEnabled());
 
     // The one-command-set device: the PV unit is the limits' unit, the SV
-    // unit that of code 32; its transfer function cannot be changed.
+    // unit that of code 32; its transfer function cannot be changed. Its
+    // section renews only the PV list: the SV list is still the two-relay
+    // device's list of pressure units, which has no "°C".
     ASSERT_TRUE(m.line.Select(5));
     m.Read();
     EXPECT_EQ(m.line.boxes().Count(), 0u);
     EXPECT_EQ(page.TcmbxVarSlot0->currentText(), "кПа");
-    EXPECT_EQ(page.TcmbxVarSlot1->currentText(), "°C");
+    EXPECT_EQ(page.TcmbxVarSlot1->currentIndex(), -1);
+    EXPECT_EQ(page.TcmbxVarSlot1->itemText(0), "мм вод. ст.");
     EXPECT_EQ(page.TedaPV_upper->text(), "250");
     EXPECT_FALSE(page.TcmbxPV_transfer_func->isEnabled());
     EXPECT_EQ(ControlColor(page.TcmbxPV_transfer_func), clWindow);
