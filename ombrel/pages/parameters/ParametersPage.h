@@ -148,6 +148,8 @@ public slots:
     void TtbshtDeviceParametersShow();
     void TsbDeviceParametersReadParametresClick();
     void TcmbxVarSlot0Change();
+    // The zero trim (command 43).
+    void TsbSetPrimaryVariableZeroClick();
 
 private:
     void Build();

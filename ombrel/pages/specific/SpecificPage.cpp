@@ -326,10 +326,20 @@ void TSpecificPage::ConnectHandlers() {
             &TSpecificPage::TsbDeviceParametersReadParametresSpecificClick);
     connect(TcmbxCurrentErrorLevel, &QComboBox::activated, this,
             &TSpecificPage::TcmbxCurrentErrorLevelChange);
+    connect(TsbDeviceParametersWriteParametresSpecific, &QPushButton::clicked, this,
+            &TSpecificPage::TsbDeviceParametersWriteParametresSpecificClick);
+    connect(TsbTransducerTrimProcedureStart, &QPushButton::clicked, this,
+            &TSpecificPage::TsbTransducerTrimProcedureStartClick);
     connect(TsbTransducerTrimProcedureStop, &QPushButton::clicked, this,
             &TSpecificPage::TsbTransducerTrimProcedureStopClick);
+    connect(TsbTransducerDiapProcedureDiapStart, &QPushButton::clicked, this,
+            &TSpecificPage::TsbTransducerDiapProcedureDiapStartClick);
+    connect(TsbTransducerDiapProcedureZeroStart, &QPushButton::clicked, this,
+            &TSpecificPage::TsbTransducerDiapProcedureZeroStartClick);
     connect(TsbTransducerDiapProcedureStop, &QPushButton::clicked, this,
             &TSpecificPage::TsbTransducerDiapProcedureStopClick);
+    connect(TbtnResetDeviceVariableTrim, &QPushButton::clicked, this,
+            &TSpecificPage::TbtnResetDeviceVariableTrimClick);
     void (TSpecificPage::*changes[4])() = {
         &TSpecificPage::TedaPasswdDigit1Change, &TSpecificPage::TedaPasswdDigit2Change,
         &TSpecificPage::TedaPasswdDigit3Change, &TSpecificPage::TedaPasswdDigit4Change};
@@ -385,16 +395,14 @@ void TSpecificPage::FormCreate() {
 
 void TSpecificPage::FillIndicationModes(uint8_t) {}
 
-void TSpecificPage::ShowTrimMeasurement(uint8_t slot) {
+void TSpecificPage::ShowTrimMeasurement(uint8_t slot, bool polled) {
+    // A failed poll leaves the last good value shown.
+    if (!polled || (!FRangeTrimArmed && !FZeroTrimArmed) || slot != FTrimSlot)
+        return;
     const CHARTDevice& device = Form.Device(slot);
+    FTrimPolledUnits = device.FPolledPVUnits;
     TedaMeasurePV_Val->setText(General(device.FPolledPV));
     TlblDiapValueEngCode->setText(FromCp1251(device.UnitCodeToText(device.FPolledPVUnits)));
-}
-
-void TSpecificPage::TsbTransducerTrimProcedureStopClick() {}
-
-void TSpecificPage::TsbTransducerDiapProcedureStopClick() {
-    Form.StopExchangeThread();
 }
 
 // ------------------------------------------------ disable, clear, layout
