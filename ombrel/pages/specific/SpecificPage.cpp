@@ -546,17 +546,23 @@ void TSpecificPage::TtbshtDeviceParametersSpecificShow() {
         TsbDeviceParametersReadParametresSpecificClick();
 }
 
-void TSpecificPage::TsbDeviceParametersReadParametresSpecificClick() {
+uint8_t TSpecificPage::BeginPageExchange() {
     UseDecimalPoint();
     if (!Form.CheckExchangeIdle())
-        return;
+        return ombrel::kNoSlot;
     const int row = Form.TlbxDevicesList->currentRow();
     if (row < 0)
-        return;
+        return ombrel::kNoSlot;
     const uint8_t slot = Form.DeviceSlotOfListIndex(row);
+    if (slot != ombrel::kNoSlot)
+        DisableSpecificControls();
+    return slot;
+}
+
+void TSpecificPage::TsbDeviceParametersReadParametresSpecificClick() {
+    const uint8_t slot = BeginPageExchange();
     if (slot == ombrel::kNoSlot)
         return;
-    DisableSpecificControls();
     ClearSpecificFields();
     TsbTransducerTrimProcedureStopClick();
     Form.TMainFormStatusBar->setPanelText(3, kReadStatus);

@@ -236,6 +236,10 @@ private:
                            float high, bool alarmSelections);
     void ShowDetailedStatus(uint8_t byte0, uint8_t byte1);
 
+    // The opening of the read and the write: the decimal point, the guard,
+    // the selected line's slot, the page disabled. kNoSlot: refused, the
+    // page unchanged.
+    uint8_t BeginPageExchange();
     // The page's values for a writer (boxes for numbers that do not read).
     ombrel::SpecificPageValues PageValues(uint8_t slot, const ombrel::SpecificModel& model);
     ombrel::SpecificWriteInputs WriteInputs(uint8_t slot);

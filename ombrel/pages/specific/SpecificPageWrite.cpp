@@ -113,16 +113,9 @@ int32_t Send(SpecificCommand command, uint8_t value, CHARTDevice& d) {
 // ---------------------------------------------------------------- write
 
 void TSpecificPage::TsbDeviceParametersWriteParametresSpecificClick() {
-    UseDecimalPoint();
-    if (!Form.CheckExchangeIdle())
-        return;
-    const int row = Form.TlbxDevicesList->currentRow();
-    if (row < 0)
-        return;
-    const uint8_t slot = Form.DeviceSlotOfListIndex(row);
+    const uint8_t slot = BeginPageExchange();
     if (slot == ombrel::kNoSlot)
         return;
-    DisableSpecificControls();
     switch (ombrel::SpecificReaderOf(ModelOf(slot))) {
     case ombrel::SpecificReader::Temperature:
         WriteSpecificTemperature(slot);

@@ -9,13 +9,6 @@ namespace ombrel {
 
 namespace {
 
-bool IsOneOf(uint32_t type, std::initializer_list<uint32_t> types) {
-    for (uint32_t t : types)
-        if (t == type)
-            return true;
-    return false;
-}
-
 std::string Shown(float value, ShownAs shown) {
     switch (shown) {
     case ShownAs::Fixed1:
