@@ -397,10 +397,12 @@ void TSpecificPage::FillIndicationModes(uint8_t) {}
 
 void TSpecificPage::ShowTrimMeasurement(uint8_t slot, bool polled) {
     // A failed poll leaves the last good value shown.
-    if (!polled || (!FRangeTrimArmed && !FZeroTrimArmed) || slot != FTrimSlot)
+    if (!polled)
         return;
     const CHARTDevice& device = Form.Device(slot);
-    FTrimPolledUnits = device.FPolledPVUnits;
+    // The unit an armed range or zero trim sends its point in.
+    if ((FRangeTrimArmed || FZeroTrimArmed) && slot == FTrimSlot)
+        FTrimPolledUnits = device.FPolledPVUnits;
     TedaMeasurePV_Val->setText(General(device.FPolledPV));
     TlblDiapValueEngCode->setText(FromCp1251(device.UnitCodeToText(device.FPolledPVUnits)));
 }

@@ -231,4 +231,27 @@ TEST(SpecificWritePage, RangeTrimByReference) {
     }
 }
 
+// A zero trim whose live measurement never succeeded has no unit for its
+// point: "Подстройка непрошла." and no command 82.
+TEST(SpecificWritePage, ZeroTrimWithoutAGoodPollWritesNothing) {
+    WriteLine s;
+    const std::size_t e199 = s.line.AddModel("E199", 1);
+    s.line.state().SetPollPeriodMs(20);
+    TSpecificPage& page = s.page();
+    s.Read(1);
+    hartsim::Fault silent;
+    silent.command = 1;
+    silent.silent = true;
+    s.line.sim().AddFault(e199, silent);
+    page.TsbTransducerDiapProcedureZeroStartClick();
+    ASSERT_TRUE(
+        s.line.WaitUntil([&] { return !testsupport::RequestsOf(s.line.sim(), 1).empty(); }));
+    page.TedaDeistvitVal->setText("0.5");
+    s.line.boxes().Clear();
+    page.TsbTransducerDiapProcedureZeroStartClick();
+    EXPECT_TRUE(testsupport::RequestsOf(s.line.sim(), 82).empty());
+    EXPECT_EQ(s.Texts(), std::vector<QString>{"Подстройка непрошла."});
+    EXPECT_EQ(page.TsbTransducerDiapProcedureZeroStart->text(), "Подстройка нуля");
+}
+
 } // namespace
