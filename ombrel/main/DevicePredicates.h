@@ -19,6 +19,8 @@ namespace ombrel {
 
 // The slot value that means "no device".
 constexpr uint8_t kNoSlot = 255;
+// A list with no item selected, or a value with no code in its table.
+inline constexpr uint8_t kNoCode = 255;
 
 // Expanded device types of the maker's models.
 enum DeviceType : uint32_t {

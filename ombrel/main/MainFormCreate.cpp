@@ -120,7 +120,7 @@ void TTMainForm::FormCreate() {
     // 16. No procedure is under way.
     // (The loop-current page's procedures and output switch: its FormCreate.)
     FCalibratingVoltage = FAdjustingVoltage = 0;
-    FTrimLowerStage = FTrimUpperStage = FRangeTrimArmed = FZeroTrimArmed = 0;
+    // (The sensor trims' stages: the Specific page's, reset by its cancels above.)
     FKxcStopRequested = 0;
     FArchiveHeaderWritten = 0;
     FLastFieldDeviceStatus = 0;

@@ -165,8 +165,8 @@ void TTMainForm::InitCalibrationDataPage() {
     FCalibrationDataPage->InitCalibrationDataPage();
 }
 
-void TTMainForm::ShowTrimMeasurement(uint8_t slot) {
-    FSpecificPage->ShowTrimMeasurement(slot);
+void TTMainForm::ShowTrimMeasurement(uint8_t slot, bool polled) {
+    FSpecificPage->ShowTrimMeasurement(slot, polled);
 }
 
 bool TTMainForm::MonitorRelayEnabled() const {

@@ -303,8 +303,11 @@ public:
     void DisableCurrentPresets();
     void InitSensorCoefficientsPage();
     void InitCalibrationDataPage();
-    // The live value of the range and zero trims from the slot's last poll.
-    void ShowTrimMeasurement(uint8_t slot);
+    // The live value of the range and zero trims from the slot's last poll;
+    // polled: its command 1 succeeded.
+    void ShowTrimMeasurement(uint8_t slot, bool polled);
+    // The exchange thread reads command 1 for the range and zero trims.
+    std::atomic<int32_t>& TrimMeasureMode() { return FTrimMeasureMode; }
     // Whether monitoring polls the two-relay device's relay status.
     bool MonitorRelayEnabled() const;
     // The monitor's stop: monitoring ends and its controls come back.
@@ -535,10 +538,6 @@ private:
     std::array<std::vector<uint8_t>, 11> FUnitCodeLists;
     int32_t FSensorEditsFilled = 0;
     uint8_t FCurrentSensorCode = 0;
-    int32_t FTrimLowerStage = 0;
-    int32_t FTrimUpperStage = 0;
-    int32_t FRangeTrimArmed = 0;
-    int32_t FZeroTrimArmed = 0;
     int32_t FCalibratingVoltage = 0;
     int32_t FAdjustingVoltage = 0;
     int32_t FExchangeBusy = 0;

@@ -115,7 +115,7 @@ void TObmenThread::SyncShowAdditionalStatus() {
 void TObmenThread::SyncShowSample() {
     Synchronize([this] {
         if (form_.FTrimMeasureMode)
-            form_.ShowTrimMeasurement(FAddress);
+            form_.ShowTrimMeasurement(FAddress, FTrimPolled);
         if (form_.FMonitorMode)
             form_.ShowMonitorSample(FAddress);
     });
@@ -224,7 +224,7 @@ bool TObmenThread::Poll(uint8_t slot, uint32_t type) {
 
     // The live value of a trim; its outcome does not judge the poll.
     if (form_.FTrimMeasureMode)
-        device.C1_ReadPrimaryVar(&device.FPolledPVUnits, &device.FPolledPV);
+        FTrimPolled = device.C1_ReadPrimaryVar(&device.FPolledPVUnits, &device.FPolledPV) != 0;
 
     if (form_.FMonitorMode) {
         const uint8_t revision = device.FUniqueIdentifier.universalRev;

@@ -40,6 +40,9 @@ public:
     // The run ended because a poll failed or the additional status rejected
     // the device.
     std::atomic<int32_t> FFailed{0};
+    // The command 1 of the last poll in trim-measure mode succeeded; written
+    // by the worker before the synchronised call that shows the poll.
+    bool FTrimPolled = false;
 
     // Main thread only: true while the main thread is inside one of this
     // thread's synchronised calls (the worker then waits for it to return,

@@ -194,11 +194,13 @@ void TParametersPage::Build() {
     actions->addWidget(TsbDeviceParametersWriteParametres);
     left->addWidget(TgrbxDeviceParamtersEvent);
     TgrbxSetPrimaryVariableZero =
-        Named(new QGroupBox(" Установка нуля "), "TgrbxSetPrimaryVariableZero");
+        Named(new QGroupBox(" Подстройка ноля датчика "), "TgrbxSetPrimaryVariableZero");
     auto* zero = new QHBoxLayout(TgrbxSetPrimaryVariableZero);
     TsbSetPrimaryVariableZero =
         Named(new QPushButton("Установить ноль"), "TsbSetPrimaryVariableZero");
     zero->addWidget(TsbSetPrimaryVariableZero);
+    connect(TsbSetPrimaryVariableZero, &QPushButton::clicked, this,
+            &TParametersPage::TsbSetPrimaryVariableZeroClick);
     left->addWidget(TgrbxSetPrimaryVariableZero);
     left->addStretch(1);
 

@@ -172,6 +172,8 @@ public slots:
     void TcmbxSchemeConnectTypeChange();
     void TcmbxSensorTypeChange();
     void TcmbxHCXTypeChange();
+    // The zero trim (command 43).
+    void TsbSetPrimaryVariableZeroClick();
 
 private:
     // A number in the page's general form (six significant digits, four

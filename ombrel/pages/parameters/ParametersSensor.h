@@ -3,6 +3,8 @@
 // the page (SensorNominalLimits), and which PV unit an input type takes.
 #pragma once
 
+#include "DevicePredicates.h"
+
 #include <cstdint>
 #include <optional>
 
@@ -12,7 +14,6 @@ namespace ombrel {
 // transmitters, table B for 0xE30E and 0xF95F.
 enum class SensorTable { A, B };
 
-inline constexpr uint8_t kNoCode = 255;
 
 // The inputs a sensor code opens (the scheme code as chosen before any
 // default). limitsWritable: the level row, whose limit edits become

@@ -327,10 +327,20 @@ void TSpecificPage::ConnectHandlers() {
             &TSpecificPage::TsbDeviceParametersReadParametresSpecificClick);
     connect(TcmbxCurrentErrorLevel, &QComboBox::activated, this,
             &TSpecificPage::TcmbxCurrentErrorLevelChange);
+    connect(TsbDeviceParametersWriteParametresSpecific, &QPushButton::clicked, this,
+            &TSpecificPage::TsbDeviceParametersWriteParametresSpecificClick);
+    connect(TsbTransducerTrimProcedureStart, &QPushButton::clicked, this,
+            &TSpecificPage::TsbTransducerTrimProcedureStartClick);
     connect(TsbTransducerTrimProcedureStop, &QPushButton::clicked, this,
             &TSpecificPage::TsbTransducerTrimProcedureStopClick);
+    connect(TsbTransducerDiapProcedureDiapStart, &QPushButton::clicked, this,
+            &TSpecificPage::TsbTransducerDiapProcedureDiapStartClick);
+    connect(TsbTransducerDiapProcedureZeroStart, &QPushButton::clicked, this,
+            &TSpecificPage::TsbTransducerDiapProcedureZeroStartClick);
     connect(TsbTransducerDiapProcedureStop, &QPushButton::clicked, this,
             &TSpecificPage::TsbTransducerDiapProcedureStopClick);
+    connect(TbtnResetDeviceVariableTrim, &QPushButton::clicked, this,
+            &TSpecificPage::TbtnResetDeviceVariableTrimClick);
     void (TSpecificPage::*changes[4])() = {
         &TSpecificPage::TedaPasswdDigit1Change, &TSpecificPage::TedaPasswdDigit2Change,
         &TSpecificPage::TedaPasswdDigit3Change, &TSpecificPage::TedaPasswdDigit4Change};
@@ -394,16 +404,16 @@ void TSpecificPage::FillIndicationModes(uint8_t profile) {
     TcmbxIndicationRegime->setCurrentIndex(-1);
 }
 
-void TSpecificPage::ShowTrimMeasurement(uint8_t slot) {
+void TSpecificPage::ShowTrimMeasurement(uint8_t slot, bool polled) {
+    // A failed poll leaves the last good value shown.
+    if (!polled)
+        return;
     const CHARTDevice& device = Form.Device(slot);
+    // The unit an armed range or zero trim sends its point in.
+    if ((FRangeTrimArmed || FZeroTrimArmed) && slot == FTrimSlot)
+        FTrimPolledUnits = device.FPolledPVUnits;
     TedaMeasurePV_Val->setText(General(device.FPolledPV));
     TlblDiapValueEngCode->setText(FromCp1251(device.UnitCodeToText(device.FPolledPVUnits)));
-}
-
-void TSpecificPage::TsbTransducerTrimProcedureStopClick() {}
-
-void TSpecificPage::TsbTransducerDiapProcedureStopClick() {
-    Form.StopExchangeThread();
 }
 
 // ------------------------------------------------ disable, clear, layout
@@ -547,17 +557,23 @@ void TSpecificPage::TtbshtDeviceParametersSpecificShow() {
         TsbDeviceParametersReadParametresSpecificClick();
 }
 
-void TSpecificPage::TsbDeviceParametersReadParametresSpecificClick() {
+uint8_t TSpecificPage::BeginPageExchange() {
     UseDecimalPoint();
     if (!Form.CheckExchangeIdle())
-        return;
+        return ombrel::kNoSlot;
     const int row = Form.TlbxDevicesList->currentRow();
     if (row < 0)
-        return;
+        return ombrel::kNoSlot;
     const uint8_t slot = Form.DeviceSlotOfListIndex(row);
+    if (slot != ombrel::kNoSlot)
+        DisableSpecificControls();
+    return slot;
+}
+
+void TSpecificPage::TsbDeviceParametersReadParametresSpecificClick() {
+    const uint8_t slot = BeginPageExchange();
     if (slot == ombrel::kNoSlot)
         return;
-    DisableSpecificControls();
     ClearSpecificFields();
     TsbTransducerTrimProcedureStopClick();
     Form.TMainFormStatusBar->setPanelText(3, kReadStatus);

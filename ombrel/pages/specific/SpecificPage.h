@@ -14,9 +14,11 @@
 #include "Chartdevice.h"
 #include "DevicePage.h"
 #include "SpecificRead.h"
+#include "SpecificWrite.h"
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -140,7 +142,8 @@ public:
     void FillIndicationModes(uint8_t profile);
     // The slot's last command-1 value and unit in the live display of the
     // range and zero trims.
-    void ShowTrimMeasurement(uint8_t slot);
+    // polled: the command 1 of this poll succeeded.
+    void ShowTrimMeasurement(uint8_t slot, bool polled);
 
     // The read and its parts.
     void DisableSpecificControls();
@@ -150,6 +153,15 @@ public:
     void ReadSpecificTemperature(uint8_t slot);
     void ReadSpecificTemperatureRelay(uint8_t slot);
     void ReadSpecificPressure(uint8_t slot);
+
+    // The write and its writers.
+    void WriteSpecificTemperature(uint8_t slot);
+    void WriteSpecificTemperatureRelay(uint8_t slot);
+    void WriteSpecificPressure(uint8_t slot);
+
+    // The range and zero trims' buttons for the armed state; the live
+    // fields emptied.
+    void ResetRangeTrimButtons();
 
     // The keypad password digits.
     void FocusAndSelectEdit(QLineEdit* edit);
@@ -167,10 +179,18 @@ public slots:
     void TtbshtDeviceParametersSpecificShow();
     void TsbDeviceParametersReadParametresSpecificClick();
     void TcmbxCurrentErrorLevelChange();
-    // Cancels the two-point sensor trim.
+    void TsbDeviceParametersWriteParametresSpecificClick();
+    // One step of the two-point sensor trim, and its cancel.
+    void TsbTransducerTrimProcedureStartClick();
     void TsbTransducerTrimProcedureStopClick();
+    // The range and zero trims by reference value: the first press starts
+    // the live measurement, the second writes the trim point.
+    void TsbTransducerDiapProcedureDiapStartClick();
+    void TsbTransducerDiapProcedureZeroStartClick();
     // Cancels the range and zero trims (and stops their measurement).
     void TsbTransducerDiapProcedureStopClick();
+    // Resets the device-variable trim (command 83).
+    void TbtnResetDeviceVariableTrimClick();
 
     void TedaPasswdDigit1Click();
     void TedaPasswdDigit2Click();
@@ -216,7 +236,33 @@ private:
                            float high, bool alarmSelections);
     void ShowDetailedStatus(uint8_t byte0, uint8_t byte1);
 
+    // The opening of the read and the write: the decimal point, the guard,
+    // the selected line's slot, the page disabled. kNoSlot: refused, the
+    // page unchanged.
+    uint8_t BeginPageExchange();
+    // The page's values for a writer (boxes for numbers that do not read).
+    ombrel::SpecificPageValues PageValues(uint8_t slot, const ombrel::SpecificModel& model);
+    ombrel::SpecificWriteInputs WriteInputs(uint8_t slot);
+    // Sends a plan's steps in one device action, each group stored before
+    // its command and put back when it fails; then the re-read or the box.
+    void RunSpecificWrite(const ombrel::SpecificWritePlan& plan, bool failOnUnsupported,
+                          bool moreStatus);
+    // The number in an editable combo's text, or the box of a wrong entry.
+    bool ReadFloatFromCombo(QComboBox* combo, float& value);
+    // The two-point trim's controls for a stage.
+    void ShowTrimStage(ombrel::TrimStage stage);
+    // The first and second press of the range and zero trims.
+    void RangeTrimPress(bool range);
+
     QGridLayout* FProtectionRows = nullptr;
+    // The two-point trim's stage.
+    ombrel::TrimStage FTrimStage = ombrel::TrimStage::Idle;
+    // The range and zero trims: which is armed, for which slot, and the unit
+    // of the last good command-1 poll of that slot since it was armed.
+    bool FRangeTrimArmed = false;
+    bool FZeroTrimArmed = false;
+    uint8_t FTrimSlot = ombrel::kNoSlot;
+    std::optional<uint8_t> FTrimPolledUnits;
     TPageReads FReads;
     // The digit edit whose empty-field box waits for the focus to settle;
     // -1 when none.

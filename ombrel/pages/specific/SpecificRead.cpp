@@ -6,13 +6,6 @@ namespace ombrel {
 
 namespace {
 
-bool IsOneOf(uint32_t type, std::initializer_list<uint32_t> types) {
-    for (uint32_t t : types)
-        if (t == type)
-            return true;
-    return false;
-}
-
 bool IsPressureType(const SpecificModel& m) {
     if (m.type == kTypeE0E7)
         return m.Variant2() || m.Variant3();

@@ -14,6 +14,7 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,6 +33,14 @@ struct SpecificModel {
     // 0xE0CB of variant 1 or 0xE0E7 of variant 3.
     bool Variant1Or3() const { return Variant1() || Variant3(); }
 };
+
+// The type is one of the types listed.
+inline bool IsOneOf(uint32_t type, std::initializer_list<uint32_t> types) {
+    for (uint32_t t : types)
+        if (t == type)
+            return true;
+    return false;
+}
 
 // The reader of the page for a model.
 enum class SpecificReader {

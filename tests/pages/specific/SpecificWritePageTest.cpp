@@ -1,0 +1,257 @@
+// The Specific page's write and sensor trims end to end: the real window and
+// library against the simulated devices on a pseudo-terminal.
+#include "ParametersPage.h"
+#include "SpecificPage.h"
+
+#include "ProgramLine.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+using testsupport::ProgramLine;
+
+namespace {
+
+// The window on a line of simulated devices, with the lists the device
+// selection builds.
+struct WriteLine {
+    ProgramLine line;
+
+    WriteLine() {
+        line.Start();
+        page().TcmbxProtectState->addItems({"Включена", "Отключена"});
+        page().TcmbxManualAdjustment->addItems({"Запрещена", "Разрешена"});
+    }
+    TSpecificPage& page() { return *line.form().SpecificPage(); }
+    std::size_t AddType(uint8_t address, uint16_t type) {
+        hartsim::DeviceProfile p;
+        p.pollingAddress = address;
+        p.expandedType = type;
+        p.deviceId = 0x600 + address;
+        return line.Add(p);
+    }
+    // Selects the device and reads the page; then an empty log and no box.
+    void Read(uint8_t address) {
+        ASSERT_TRUE(line.Identify(address));
+        page().TsbDeviceParametersReadParametresSpecificClick();
+        line.sim().Log().Clear();
+        line.boxes().Clear();
+    }
+    void Write() { page().TsbDeviceParametersWriteParametresSpecificClick(); }
+    std::vector<int> Commands() { return line.Commands(); }
+    std::vector<QString> Texts() {
+        std::vector<QString> out;
+        for (const auto& box : line.boxes().Shown())
+            out.push_back(box.text);
+        return out;
+    }
+};
+
+const char* const kNoChanges = "Нет изменений на странице. Запись в прибор не проводилась.";
+
+float FloatAt(const std::vector<uint8_t>& data, std::size_t at) {
+    const uint32_t bits = (uint32_t(data[at]) << 24) | (uint32_t(data[at + 1]) << 16) |
+                          (uint32_t(data[at + 2]) << 8) | data[at + 3];
+    float value = 0;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+// Each model's page written right after its read sends nothing: every value
+// compares equal as shown.
+TEST(SpecificWritePage, UntouchedPageWritesNothing) {
+    WriteLine s;
+    const char* const models[] = {"E0CA",    "E0CA-hw2", "E0CB", "E0CB-v1", "E0E7-v2",
+                                  "E0E7-v3", "E0E8",     "E1F1", "E1F2",    "E330",
+                                  "E199",    "E30D",     "E319", "E30E",    "F95F"};
+    uint8_t address = 1;
+    for (const char* model : models)
+        s.line.AddModel(model, address++);
+    s.line.sim().WithDevice(2, [](hartsim::Device& d) { d.maker122.keypadPassword = 12345; });
+    const std::size_t f962 = s.AddType(address, 0xF962);
+    (void)f962;
+    for (uint8_t a = 1; a <= address; ++a) {
+        s.Read(a);
+        s.Write();
+        EXPECT_EQ(s.Commands(), std::vector<int>{}) << int(a);
+        EXPECT_EQ(s.Texts(), std::vector<QString>{kNoChanges}) << int(a);
+        EXPECT_EQ(s.line.state().ExchangeBusy(), 0);
+    }
+}
+
+// One changed group of an 0xE0CB of variant 1: command 129 in its LUMQ form
+// with the stored values and the new high current, then the page read again.
+TEST(SpecificWritePage, ChangedGroupIsWrittenAndReadAgain) {
+    WriteLine s;
+    s.line.AddModel("E0CB-v1", 1);
+    s.Read(1);
+    s.page().TedaCurrentErrorHi->setText("21.5");
+    s.Write();
+    const std::vector<int> commands = s.Commands();
+    ASSERT_FALSE(commands.empty());
+    EXPECT_EQ(commands.front(), 129);
+    EXPECT_EQ(std::count(commands.begin(), commands.end(), 128), 1); // the re-read
+    const auto sent = testsupport::RequestsOf(s.line.sim(), 129).at(0).data;
+    ASSERT_EQ(sent.size(), 10u);
+    EXPECT_EQ(FloatAt(sent, 2), 3.6f);
+    EXPECT_EQ(FloatAt(sent, 6), 21.5f);
+    EXPECT_EQ(s.line.boxes().Count(), 0u);
+    EXPECT_EQ(s.page().TedaCurrentErrorHi->text(), "21.500");
+}
+
+// 0xE330: a refused command 129 sends no 173 and puts the four values back.
+TEST(SpecificWritePage, RefusedCommandPutsItsGroupBack) {
+    WriteLine s;
+    const std::size_t e330 = s.line.AddModel("E330", 1);
+    s.Read(1);
+    const CHARTDevice::S_ParamCurrentOutLUMQ before = s.line.state().Device(1).FParamCurrentOutLUMQ;
+    QComboBox* type = s.page().TcmbxCurrentOutType;
+    type->setCurrentIndex(type->currentIndex() == 0 ? 1 : 0);
+    s.page().TedaCurrentErrorLow->setText("3.7");
+    hartsim::Fault refuse;
+    refuse.command = 129;
+    refuse.responseCodes = {6};
+    s.line.sim().AddFault(e330, refuse);
+    s.Write();
+    EXPECT_EQ(s.Commands(), std::vector<int>{129});
+    EXPECT_EQ(s.line.boxes().Count(), 1u);
+    const CHARTDevice::S_ParamCurrentOutLUMQ after = s.line.state().Device(1).FParamCurrentOutLUMQ;
+    EXPECT_EQ(after.OutputType, before.OutputType);
+    EXPECT_EQ(after.LowAlarmCurrent, before.LowAlarmCurrent);
+}
+
+// A keypad digit left empty: the box, and the port is not opened.
+TEST(SpecificWritePage, KeypadDigitsCheckedBeforeTheExchange) {
+    WriteLine s;
+    s.line.AddModel("E0CB", 1);
+    s.Read(1);
+    s.page().TedaPasswdDigit3->clear();
+    s.line.boxes().Clear();
+    s.Write();
+    EXPECT_TRUE(s.Commands().empty());
+    EXPECT_EQ(s.Texts(), std::vector<QString>{"Введите цифру в поле ввода пароля."});
+}
+
+// The zero trim of the Parameters page and the trim reset: their command and
+// their box.
+TEST(SpecificWritePage, ZeroTrimAndTrimReset) {
+    WriteLine s;
+    s.line.AddModel("E0CB", 1);
+    s.Read(1);
+    s.line.form().ParametersPage()->TsbSetPrimaryVariableZeroClick();
+    s.page().TbtnResetDeviceVariableTrimClick();
+    EXPECT_EQ(s.Commands(), (std::vector<int>{43, 83}));
+    EXPECT_EQ(s.Texts(), (std::vector<QString>{"Подстройка нуля прошла успешно.",
+                                               "Сброс коэффициентов подстройки прошел успешно."}));
+}
+
+// The two-point trim on the line: an idle press on 0xF962 reads the
+// guidelines alone; then the lower and upper points, and the end.
+TEST(SpecificWritePage, TwoPointTrim) {
+    WriteLine s;
+    s.AddType(1, 0xF962);
+    s.line.AddModel("E0CB", 2);
+    s.Read(1);
+    s.page().TsbTransducerTrimProcedureStartClick();
+    EXPECT_EQ(s.Commands(), std::vector<int>{81});
+    ASSERT_EQ(s.line.boxes().Count(), 1u);
+    EXPECT_EQ(s.line.boxes().Last().caption, "Подстройка. Нижняя точка.");
+
+    s.Read(2);
+    TSpecificPage& page = s.page();
+    page.TsbTransducerTrimProcedureStartClick();
+    EXPECT_EQ(page.TsbTransducerTrimProcedureStart->text(), "Далее");
+    page.TedaLowerTrimPoint->setText("500"); // above the device's limit
+    s.line.boxes().Clear();
+    s.line.sim().Log().Clear();
+    page.TsbTransducerTrimProcedureStartClick();
+    EXPECT_EQ(s.Commands(), std::vector<int>{82});
+    EXPECT_EQ(s.line.boxes().Count(), 1u); // the refusal; the stage stays
+    EXPECT_TRUE(page.TedaLowerTrimPoint->isEnabled());
+
+    page.TedaLowerTrimPoint->setText("1");
+    s.line.boxes().Clear();
+    page.TsbTransducerTrimProcedureStartClick();
+    ASSERT_EQ(s.line.boxes().Count(), 1u);
+    EXPECT_EQ(s.line.boxes().Last().caption, "Подстройка. Верхняя точка.");
+    page.TedaUpperTrimPoint->setText("99");
+    s.line.boxes().Clear();
+    page.TsbTransducerTrimProcedureStartClick();
+    EXPECT_EQ(s.Texts(), std::vector<QString>{"Подстройка прошла успешно."});
+    EXPECT_EQ(page.TsbTransducerTrimProcedureStart->text(), "Подстройка");
+    EXPECT_FALSE(page.TedaUpperTrimPoint->isEnabled());
+}
+
+// The range trim on the exchange thread's live value: the first press shows
+// it, the second stops the thread and writes the upper point in the poll's
+// unit; an empty reference ends the trim with the box and no command 82; a
+// pressure transmitter has no range trim.
+TEST(SpecificWritePage, RangeTrimByReference) {
+    WriteLine s;
+    s.line.AddModel("E199", 1);
+    s.line.AddModel("E0CB", 2);
+    s.line.state().SetPollPeriodMs(20);
+    TSpecificPage& page = s.page();
+
+    s.Read(2);
+    page.TsbTransducerDiapProcedureDiapStartClick();
+    EXPECT_EQ(s.line.boxes().Count(), 0u);
+    EXPECT_EQ(s.line.state().ThreadRunning(), 0);
+
+    for (bool typed : {true, false}) {
+        s.Read(1);
+        page.TsbTransducerDiapProcedureDiapStartClick();
+        EXPECT_EQ(s.Texts(),
+                  std::vector<QString>{"Установите величину, равную верхнему пределу измерений."});
+        EXPECT_EQ(page.TsbTransducerDiapProcedureDiapStart->text(), "Подстроить диапазон");
+        ASSERT_TRUE(s.line.WaitUntil([&] { return !page.TedaMeasurePV_Val->text().isEmpty(); }));
+        page.TedaDeistvitVal->setText(typed ? "99.5" : "");
+        s.line.boxes().Clear();
+        page.TsbTransducerDiapProcedureDiapStartClick();
+        EXPECT_EQ(s.line.state().ThreadRunning(), 0);
+        const auto writes = testsupport::RequestsOf(s.line.sim(), 82);
+        if (typed) {
+            ASSERT_EQ(writes.size(), 1u);
+            EXPECT_EQ(writes[0].data[1], 2);
+            EXPECT_EQ(writes[0].data[2], s.line.state().Device(1).FPolledPVUnits);
+            EXPECT_EQ(FloatAt(writes[0].data, 3), 99.5f);
+            EXPECT_EQ(s.Texts(), std::vector<QString>{"Подстройка диапазона прошла успешно."});
+        } else {
+            EXPECT_TRUE(writes.empty());
+            EXPECT_EQ(s.Texts(), std::vector<QString>{"Неверные данные в выделенном поле."});
+        }
+        EXPECT_EQ(page.TsbTransducerDiapProcedureDiapStart->text(), "Подстройка диапазона");
+        EXPECT_TRUE(page.TsbTransducerDiapProcedureZeroStart->isVisibleTo(&page));
+        EXPECT_FALSE(page.TsbTransducerDiapProcedureStop->isVisibleTo(&page));
+    }
+}
+
+// A zero trim whose live measurement never succeeded has no unit for its
+// point: "Подстройка непрошла." and no command 82.
+TEST(SpecificWritePage, ZeroTrimWithoutAGoodPollWritesNothing) {
+    WriteLine s;
+    const std::size_t e199 = s.line.AddModel("E199", 1);
+    s.line.state().SetPollPeriodMs(20);
+    TSpecificPage& page = s.page();
+    s.Read(1);
+    hartsim::Fault silent;
+    silent.command = 1;
+    silent.silent = true;
+    s.line.sim().AddFault(e199, silent);
+    page.TsbTransducerDiapProcedureZeroStartClick();
+    ASSERT_TRUE(
+        s.line.WaitUntil([&] { return !testsupport::RequestsOf(s.line.sim(), 1).empty(); }));
+    page.TedaDeistvitVal->setText("0.5");
+    s.line.boxes().Clear();
+    page.TsbTransducerDiapProcedureZeroStartClick();
+    EXPECT_TRUE(testsupport::RequestsOf(s.line.sim(), 82).empty());
+    EXPECT_EQ(s.Texts(), std::vector<QString>{"Подстройка непрошла."});
+    EXPECT_EQ(page.TsbTransducerDiapProcedureZeroStart->text(), "Подстройка нуля");
+}
+
+} // namespace
