@@ -16,6 +16,7 @@
 #include "VoltageOutputPage.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QPushButton>
 #include <QTimer>
 
@@ -100,6 +101,7 @@ void TTMainForm::FillValueCombos() {
 void TTMainForm::ShowRelayStatus(uint8_t relay1, uint8_t relay2) {
     FRelayPage->ShowRelayStatus(relay1, relay2);
     FMonitorPage->ShowRelayStatus(relay1, relay2);
+    QCoreApplication::processEvents();
 }
 
 void TTMainForm::FillUnitCombos(int deviceType) {
@@ -112,6 +114,8 @@ void TTMainForm::FillUnitCombos(int deviceType) {
 // not built yet simply has nothing to take.
 void TTMainForm::ApplyModelLayout() {
     const uint8_t slot = SelectedSlot();
+    // A page read of another selection is never written to this one.
+    FRelayPage->UpdateWriteButton();
     if (slot >= kSlotCount) {
         ApplyControlPlan(ombrel::NoDevicePagesLayout().controls);
         return;

@@ -7,6 +7,7 @@
 #include "FormHartModem.h"
 #include "MonitorSample.h"
 #include "Ombrel_PRG.h"
+#include "RelayLamps.h"
 #include "TextCodec.h"
 
 #include "platform/Clock.h"
@@ -636,7 +637,17 @@ void TMonitorPage::TsbFixedPVOffClick() {
     SetFixedDeviceVariable(*code, false);
 }
 
-void TMonitorPage::ShowRelayStatus(uint8_t, uint8_t) {}
+void TMonitorPage::ShowRelayStatus(uint8_t relay1, uint8_t relay2) {
+    // In the order of the status bits; the set point with delay has none.
+    const std::array<std::array<TShape*, ombrel::kRelayLampRows>, 2> lamps = {{
+        {TshpRelaySet1, TshpRelayErr1, TshpRelayOn1, TshpRelayDelayTimer1},
+        {TshpRelaySet2, TshpRelayErr2, TshpRelayOn2, TshpRelayDelayTimer2},
+    }};
+    const uint8_t status[2] = {relay1, relay2};
+    for (int relay = 0; relay < 2; ++relay)
+        for (int row = 0; row < ombrel::kRelayLampRows; ++row)
+            ShowRelayLamp(lamps[relay][row], ombrel::RelayLampLit(status[relay], row));
+}
 
 bool TMonitorPage::RelayPollingEnabled() const {
     return TchbEnableMonitorRelay->isChecked();

@@ -1,0 +1,214 @@
+#include "RelayWrite.h"
+
+#include "DevicePredicates.h"
+#include "NumberFormat.h"
+
+namespace ombrel {
+
+bool RelayPageWritable(uint32_t type, uint32_t read) {
+    if (type == kTypeE30D)
+        return (read & kOneRelayPageRead) == kOneRelayPageRead;
+    if (type == kTypeE330)
+        return (read & kTwoRelayPageRead) == kTwoRelayPageRead;
+    return false;
+}
+
+std::string RelayValueText(float value, int decimals) {
+    return FormatFloatValue(true, 15, decimals, value);
+}
+
+bool RelayValueChanged(float typed, float last, int decimals) {
+    const std::optional<float> shown = ParseFloatText(RelayValueText(last, decimals));
+    // A value that cannot be shown (NaN, infinity) is shown empty: whatever
+    // is typed over it is a change.
+    return !shown || typed != *shown;
+}
+
+// ---------------------------------------------------------------- one relay
+
+const char* OneRelayListLabel(OneRelayList list) {
+    switch (list) {
+    case OneRelayList::TestMode:
+        return "Режим тестирования";
+    case OneRelayList::SetAction:
+        return "Срабатывание от уставки";
+    case OneRelayList::ErrAction:
+        return "Срабатывание от флага ошибки";
+    case OneRelayList::SetType:
+        return "Тип уставки";
+    }
+    return "";
+}
+
+OneRelayWritePlan PlanOneRelayWrite(const OneRelayEntries& page, const OneRelayValues& last) {
+    OneRelayWritePlan plan;
+    OneRelayValues& next = plan.values;
+    next = last;
+
+    auto list = [&](const std::optional<uint8_t>& entry, uint8_t OneRelayValues::*field,
+                    OneRelayList name) {
+        if (entry)
+            next.*field = *entry;
+        else
+            plan.unselected.push_back(name);
+        return next.*field != last.*field;
+    };
+    auto edit = [&](const std::optional<float>& entry, float OneRelayValues::*field) {
+        if (!entry) {
+            plan.refused = true;
+            return false;
+        }
+        if (!RelayValueChanged(*entry, last.*field, kOneRelayDecimals))
+            return false;
+        next.*field = *entry;
+        return true;
+    };
+
+    const bool testMode = list(page.testMode, &OneRelayValues::testMode, OneRelayList::TestMode);
+    bool activation = list(page.setAction, &OneRelayValues::setAction, OneRelayList::SetAction);
+    activation =
+        list(page.errAction, &OneRelayValues::errAction, OneRelayList::ErrAction) || activation;
+    const bool delay = edit(page.delay, &OneRelayValues::delay);
+    bool setting = list(page.setType, &OneRelayValues::setType, OneRelayList::SetType);
+    setting = edit(page.setpoint1, &OneRelayValues::setpoint1) || setting;
+    setting = edit(page.setpoint2, &OneRelayValues::setpoint2) || setting;
+    setting = edit(page.hysteresis, &OneRelayValues::hysteresis) || setting;
+
+    if (plan.refused) {
+        plan.values = last;
+        return plan;
+    }
+    if (testMode)
+        plan.commands.push_back(150);
+    if (activation)
+        plan.commands.push_back(152);
+    if (delay)
+        plan.commands.push_back(156);
+    if (setting)
+        plan.commands.push_back(154);
+    return plan;
+}
+
+OneRelayValues WithOneRelayFields(OneRelayValues values, const OneRelayValues& source,
+                                  uint8_t command) {
+    switch (command) {
+    case 150:
+        values.testMode = source.testMode;
+        break;
+    case 152:
+        values.setAction = source.setAction;
+        values.errAction = source.errAction;
+        break;
+    case 156:
+        values.delay = source.delay;
+        break;
+    case 154:
+        values.setType = source.setType;
+        values.setpoint1 = source.setpoint1;
+        values.setpoint2 = source.setpoint2;
+        values.hysteresis = source.hysteresis;
+        break;
+    default:
+        break;
+    }
+    return values;
+}
+
+// ---------------------------------------------------------------- two relays
+
+namespace {
+
+// The written fields of a relay record, unpacked (the record is packed: its
+// floats cannot be reached through member pointers).
+struct RelayFields {
+    uint8_t setpointType, stateOnError, stateAtPowerUp;
+    float setpoint, hysteresis, delay;
+};
+
+RelayFields FieldsOf(const S_RelayParameters& r) {
+    return {r.SetpointType, r.StateOnError, r.StateAtPowerUp,
+            r.Setpoint,     r.Hysteresis,   r.ActivationDelay};
+}
+
+void Store(S_RelayParameters& r, const RelayFields& f) {
+    r.SetpointType = f.setpointType;
+    r.StateOnError = f.stateOnError;
+    r.StateAtPowerUp = f.stateAtPowerUp;
+    r.Setpoint = f.setpoint;
+    r.Hysteresis = f.hysteresis;
+    r.ActivationDelay = f.delay;
+}
+
+} // namespace
+
+TwoRelayWritePlan PlanTwoRelayWrite(const TwoRelayEntries& page,
+                                    const std::array<S_RelayParameters, 2>& last) {
+    const std::array<RelayFields, 2> read = {FieldsOf(last[0]), FieldsOf(last[1])};
+    std::array<RelayFields, 2> next = read;
+    std::array<bool, 2> setpoint{}, hysteresisDelay{}, states{};
+
+    auto list = [&](const std::optional<uint8_t>& entry, int relay, uint8_t RelayFields::*field) {
+        if (entry)
+            next[relay].*field = *entry;
+        return next[relay].*field != read[relay].*field;
+    };
+    for (int relay = 0; relay < 2; ++relay)
+        setpoint[relay] = list(page.setpointType[relay], relay, &RelayFields::setpointType);
+    for (int relay = 0; relay < 2; ++relay)
+        states[relay] = list(page.stateOnError[relay], relay, &RelayFields::stateOnError);
+    for (int relay = 0; relay < 2; ++relay)
+        states[relay] =
+            list(page.stateAtPowerUp[relay], relay, &RelayFields::stateAtPowerUp) || states[relay];
+
+    bool parsed = true;
+    auto edit = [&](const std::optional<float>& entry, int relay, float RelayFields::*field) {
+        if (!entry)
+            parsed = false;
+        if (!parsed || !RelayValueChanged(*entry, read[relay].*field, kTwoRelayDecimals))
+            return false;
+        next[relay].*field = *entry;
+        return true;
+    };
+    for (int relay = 0; relay < 2; ++relay)
+        setpoint[relay] =
+            edit(page.setpoint[relay], relay, &RelayFields::setpoint) || setpoint[relay];
+    for (int relay = 0; relay < 2; ++relay) {
+        hysteresisDelay[relay] = edit(page.delay[relay], relay, &RelayFields::delay);
+        hysteresisDelay[relay] =
+            edit(page.hysteresis[relay], relay, &RelayFields::hysteresis) || hysteresisDelay[relay];
+    }
+
+    TwoRelayWritePlan plan;
+    plan.records = last;
+    for (int relay = 0; relay < 2; ++relay)
+        Store(plan.records[relay], next[relay]);
+    const std::pair<uint8_t, const std::array<bool, 2>*> kinds[] = {
+        {165, &setpoint}, {166, &hysteresisDelay}, {167, &states}};
+    for (const auto& [command, changed] : kinds)
+        for (uint8_t relay = 0; relay < 2; ++relay)
+            if ((*changed)[relay])
+                plan.commands.push_back({command, relay});
+    return plan;
+}
+
+void TakeTwoRelayFields(S_RelayParameters& record, const S_RelayParameters& source,
+                        uint8_t command) {
+    switch (command) {
+    case 165:
+        record.SetpointType = source.SetpointType;
+        record.Setpoint = source.Setpoint;
+        break;
+    case 166:
+        record.Hysteresis = source.Hysteresis;
+        record.ActivationDelay = source.ActivationDelay;
+        break;
+    case 167:
+        record.StateOnError = source.StateOnError;
+        record.StateAtPowerUp = source.StateAtPowerUp;
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace ombrel
