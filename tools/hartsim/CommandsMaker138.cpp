@@ -543,7 +543,8 @@ Reply WriteAlarmCurrent(Device& device, const Request& request) {
     if (level > 1 && (level < 240 || level > 242))
         return Reply::Error(rc::InvalidSelection);
     const StoreMaker122& output = device.maker122;
-    const std::optional<VoltageRange> voltage = VoltageRangeOf(output.outputKind, output.outputType);
+    const std::optional<VoltageRange> voltage =
+        VoltageRangeOf(output.outputKind, output.outputType);
     const AlarmLimits limits =
         voltage ? voltage->errors : Alarm173LimitsOf(OutputRangeOf(output.outputType));
     const Range rl = Check(low, limits.low.low, limits.low.high);

@@ -77,9 +77,9 @@ void TVoltageOutputPage::Build() {
                            TsbAdjustmentFixedVoltageSecond, TsbFixedVoltageAdjustmentAbort})
         b->setEnabled(false);
     // The number edits filter their keys (the low error voltage takes any).
-    for (QLineEdit* edit : {TedaErrorHi, TeditFixedVoltage, TedaCalibrVoltageCoeffA,
-                            TedaCalibrVoltageCoeffB, TedaAdjustmentVoltageFirst,
-                            TedaAdjustmentVoltageSecond})
+    for (QLineEdit* edit :
+         {TedaErrorHi, TeditFixedVoltage, TedaCalibrVoltageCoeffA, TedaCalibrVoltageCoeffB,
+          TedaAdjustmentVoltageFirst, TedaAdjustmentVoltageSecond})
         Form.FloatKeys()->Install(edit);
 }
 
@@ -280,16 +280,30 @@ void TVoltageOutputPage::SelectType(uint8_t code) {
 // ------------------------------------------------------ lock and show
 
 void TVoltageOutputPage::LockUnifiedSignalPage() {
-    for (QWidget* w : std::initializer_list<QWidget*>{
-             TcmbxOutType, TcmbxErrorLevel, TedaErrorLow, TedaErrorHi, TrdbtnCustomVoltage,
-             TeditFixedVoltage, TsbResetFixedVoltage, TsbSetFixedVoltage,
-             TsbAdjustmentFixedVoltageFirst, TsbAdjustmentFixedVoltageSecond,
-             TedaAdjustmentVoltageFirst, TedaAdjustmentVoltageSecond,
-             TsbFixedVoltageAdjustmentStart, TsbFixedVoltageAdjustmentAbort,
-             TedaCalibrVoltageCoeffA, TedaCalibrVoltageCoeffB, TsbCalibrVoltageCoeffRead,
-             TsbCalibrVoltageCoeffWrite, TsbFixedVoltageFirst, TsbFixedVoltageSecond,
-             TedaLoopVoltageFirst, TedaLoopVoltageSecond, TsbFixedVoltageCalibration,
-             TsbFixedVoltageCalibrationAbort})
+    for (QWidget* w : std::initializer_list<QWidget*>{TcmbxOutType,
+                                                      TcmbxErrorLevel,
+                                                      TedaErrorLow,
+                                                      TedaErrorHi,
+                                                      TrdbtnCustomVoltage,
+                                                      TeditFixedVoltage,
+                                                      TsbResetFixedVoltage,
+                                                      TsbSetFixedVoltage,
+                                                      TsbAdjustmentFixedVoltageFirst,
+                                                      TsbAdjustmentFixedVoltageSecond,
+                                                      TedaAdjustmentVoltageFirst,
+                                                      TedaAdjustmentVoltageSecond,
+                                                      TsbFixedVoltageAdjustmentStart,
+                                                      TsbFixedVoltageAdjustmentAbort,
+                                                      TedaCalibrVoltageCoeffA,
+                                                      TedaCalibrVoltageCoeffB,
+                                                      TsbCalibrVoltageCoeffRead,
+                                                      TsbCalibrVoltageCoeffWrite,
+                                                      TsbFixedVoltageFirst,
+                                                      TsbFixedVoltageSecond,
+                                                      TedaLoopVoltageFirst,
+                                                      TedaLoopVoltageSecond,
+                                                      TsbFixedVoltageCalibration,
+                                                      TsbFixedVoltageCalibrationAbort})
         w->setEnabled(false);
     for (QRadioButton* preset : PresetButtons())
         preset->setEnabled(false);
@@ -392,7 +406,8 @@ void TVoltageOutputPage::ShowOutput(uint8_t slot) {
             TcmbxOutType->addItem(FromCp1251(d.OutputTypeCodeToText(code)));
     TcmbxOutType->setCurrentIndex(-1);
     SelectType(p.OutputType);
-    Form.SelectComboItemByText(TcmbxErrorLevel, FromCp1251(d.AlarmSelectionCodeToText(p.AlarmLevel)));
+    Form.SelectComboItemByText(TcmbxErrorLevel,
+                               FromCp1251(d.AlarmSelectionCodeToText(p.AlarmLevel)));
     TedaErrorLow->setText(Text(vo::ErrorVoltageText(p.LowAlarmCurrent)));
     TedaErrorHi->setText(Text(vo::ErrorVoltageText(p.HighAlarmCurrent)));
 }
@@ -415,15 +430,6 @@ void TVoltageOutputPage::TsbUnifiedSignalWriteParametresClick() {
     bool written = false;
     bool refused = false;
     if (Form.VoltageOutput()) {
-        vo::PageValues page;
-        page.type = d.OutputTypeTextToCode(ToCp1251(TcmbxOutType->currentText()));
-        page.level = d.AlarmSelectionTextToCode(ToCp1251(TcmbxErrorLevel->currentText()));
-        float low = 0;
-        float high = 0;
-        if (Form.ReadFloatFromEdit(TedaErrorLow, low))
-            page.low = low;
-        if (Form.ReadFloatFromEdit(TedaErrorHi, high))
-            page.high = high;
         // What goes out is compared with what a read of this device gave.
         if (!(FOutputReads.Of(slot, Form.SelectionNumber()) & kReadOutput)) {
             MessageBoxCentered(&Form,
@@ -433,6 +439,15 @@ void TVoltageOutputPage::TsbUnifiedSignalWriteParametresClick() {
             action.Fail();
             refused = true;
         } else {
+            vo::PageValues page;
+            page.type = d.OutputTypeTextToCode(ToCp1251(TcmbxOutType->currentText()));
+            page.level = d.AlarmSelectionTextToCode(ToCp1251(TcmbxErrorLevel->currentText()));
+            float low = 0;
+            float high = 0;
+            if (Form.ReadFloatFromEdit(TedaErrorLow, low))
+                page.low = low;
+            if (Form.ReadFloatFromEdit(TedaErrorHi, high))
+                page.high = high;
             const vo::OutputValues stored = StoredValues(slot);
             const vo::WritePlan plan = vo::PlanOutputWrite(stored, page);
             if (plan.valid && (plan.sendType || plan.sendAlarm)) {
@@ -821,8 +836,9 @@ void TVoltageOutputPage::TsbFixedVoltageCalibrationClick() {
     bool r = false;
     bool complete = false;
     if (!second && connected) {
-        for (QWidget* w : std::initializer_list<QWidget*>{TsbFixedVoltageFirst, TsbFixedVoltageSecond,
-                                                          TedaLoopVoltageFirst, TedaLoopVoltageSecond})
+        for (QWidget* w :
+             std::initializer_list<QWidget*>{TsbFixedVoltageFirst, TsbFixedVoltageSecond,
+                                             TedaLoopVoltageFirst, TedaLoopVoltageSecond})
             w->setEnabled(true);
         Form.CalibratingVoltage() = 1;
         MessageBoxCentered(&Form, Text(vo::ProcedurePrompt(*points, "Градуировка")),
@@ -859,8 +875,8 @@ void TVoltageOutputPage::TsbFixedVoltageCalibrationClick() {
             }
         }
         if (r) {
-            MessageBoxCentered(&Form, "Градуировка напряжения прошла успешно.",
-                               kCalibrationCaption, MB_OK | MB_ICONINFORMATION);
+            MessageBoxCentered(&Form, "Градуировка напряжения прошла успешно.", kCalibrationCaption,
+                               MB_OK | MB_ICONINFORMATION);
             complete = true;
         }
         Form.CalibratingVoltage() = 0;

@@ -145,8 +145,8 @@ std::string ProcedurePrompt(Points points, const char* closingWord) {
     const std::string set = "Установите фиксированное напряжение с помощью кнопки:\n";
     const std::string enter = "Введите истинное значение напряжения в соответствующее поле.\n";
     return set + "\"=> " + VoltsText(points.first) + " В\".\n" + enter + "\n" + set + "\"=> " +
-           VoltsText(points.second) + " В\".\n" + enter + "\n" + "Нажмите кнопку \"" +
-           closingWord + "\".";
+           VoltsText(points.second) + " В\".\n" + enter + "\n" + "Нажмите кнопку \"" + closingWord +
+           "\".";
 }
 
 std::string FixedPointText(float volts) {

@@ -53,11 +53,11 @@ struct Points {
 struct RangeRow {
     float low; // the range's ends: its presets are 0, 25, 50, 75 and 100 %
     float high;
-    Points trim;               // the trim points
-    const char* trimFirst;     // the trim buttons' captions
+    Points trim;           // the trim points
+    const char* trimFirst; // the trim buttons' captions
     const char* trimSecond;
-    const char* calFirst;      // the calibration buttons' captions;
-    const char* calSecond;     // nullptr: left as they are
+    const char* calFirst;  // the calibration buttons' captions;
+    const char* calSecond; // nullptr: left as they are
 };
 
 // The row of a voltage output type code; nothing outside 7..12.

@@ -34,9 +34,8 @@ TEST(VoltageOutputPlanTest, RangeTable) {
     const std::vector<std::string> r10 = {"1.0 В", "2.0 В", "3.0 В", "4.0 В", "5.0 В"};
     const std::vector<std::string> r05 = {"0.5 В", "1.5 В", "2.5 В", "3.5 В", "4.5 В"};
     const Case cases[] = {
-        {7, r08, "3 В", 3.0f, false}, {10, r08, "3 В", 3.0f, false},
-        {8, r10, "4 В", 4.0f, true},  {11, r10, "4 В", 4.0f, true},
-        {9, r05, "4 В", 4.0f, false}, {12, r05, "4 В", 4.0f, false},
+        {7, r08, "3 В", 3.0f, false}, {10, r08, "3 В", 3.0f, false}, {8, r10, "4 В", 4.0f, true},
+        {11, r10, "4 В", 4.0f, true}, {9, r05, "4 В", 4.0f, false},  {12, r05, "4 В", 4.0f, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.code));
@@ -108,7 +107,8 @@ TEST(VoltageOutputPlanTest, StoredValuesAfterAFailedWrite) {
     const vo::WritePlan retry =
         vo::PlanOutputWrite(vo::ValuesAfterWrite(stored, plan, false, false), {9, 1, 0.3f, 5.2f});
     EXPECT_TRUE(retry.sendType && retry.sendAlarm);
-    EXPECT_EQ(vo::ValuesAfterWrite(stored, plan, true, false), (vo::OutputValues{9, 0, 0.4f, 5.2f}));
+    EXPECT_EQ(vo::ValuesAfterWrite(stored, plan, true, false),
+              (vo::OutputValues{9, 0, 0.4f, 5.2f}));
     EXPECT_EQ(vo::ValuesAfterWrite(stored, plan, true, true), plan.values);
 }
 
