@@ -220,7 +220,16 @@ TEST(VoltageOutputPageTest, FixedVoltageSetAndLeft) {
     EXPECT_EQ(p.line.boxes().Last().text, "Режим фиксированного напряжения отключен.");
     EXPECT_EQ(p.line.boxes().Last().caption, "Фиксированное напряжение");
 
-    // Outside the range the device refuses; bad text sends nothing.
+    // A checked preset outside the range still goes out; the device
+    // refuses it.
+    p.Forget();
+    page.Trdbtnm_0_8V->setChecked(true);
+    page.TsbSetFixedVoltageClick();
+    EXPECT_EQ(DataOf(p.sim(), 40), (std::vector<Bytes>{BE(0.8f)}));
+    EXPECT_EQ(p.line.boxes().Last().caption, "Внимание! Ошибка в команде 40.");
+    EXPECT_EQ(p.Dev([](hartsim::Device& d) { return d.common.fixedCurrent; }), 0.0f);
+
+    // Bad text sends nothing.
     p.Forget();
     page.TrdbtnCustomVoltage->setChecked(true);
     page.TrdbtnCustomVoltageClick();
