@@ -907,22 +907,46 @@ void TVoltageOutputPage::TsbFixedVoltageCalibrationAbortClick() {
         FCalibrationFixedSet = false;
     }
     const uint8_t saved = Form.VoltageCalibrationSavedType();
+    const DeviceKey savedDevice = FSavedTypeDevice;
     Form.VoltageCalibrationSavedType() = 0;
-    if (saved != 0 && saved != vo::kCalibrationType) {
-        // The saved code goes back by the page's own read, write and read.
+    FSavedTypeDevice = {};
+    if (saved != 0 && saved != vo::kCalibrationType && !RestoreSavedType(savedDevice, saved)) {
+        MessageBoxCentered(&Form,
+                           "Ошибка установки предыдущего типа унифицированного сигнала. "
+                           "Самостоятельно измените тип на требуемый.",
+                           "Внимание!", MB_OK | MB_ICONERROR);
+        return;
+    }
+    CalibrationCleanUp();
+}
+
+// The saved code goes back to the device it came from: by the page's own
+// read, write and read while that device is selected, else straight to it
+// (129 with the code, 128 to see it taken).
+bool TVoltageOutputPage::RestoreSavedType(const DeviceKey& device, uint8_t saved) {
+    if (device.slot == Form.SelectedSlot()) {
         TsbUnifiedSignalReadParametresClick();
         SelectType(saved);
         TsbUnifiedSignalWriteParametresClick();
         TsbUnifiedSignalReadParametresClick();
-        if (ShownType() != saved) {
-            MessageBoxCentered(&Form,
-                               "Ошибка установки предыдущего типа унифицированного сигнала. "
-                               "Самостоятельно измените тип на требуемый.",
-                               "Внимание!", MB_OK | MB_ICONERROR);
-            return;
-        }
+        return ShownType() == saved;
     }
-    CalibrationCleanUp();
+    if (!SameDevice(device)) {
+        ReportDeviceChanged(device);
+        return false;
+    }
+    TDeviceAction action(Form, DeviceActionOptions().Target(device.slot).ReportConnectError());
+    if (!action.Begin())
+        return false;
+    CHARTDevice& d = Form.Device(device.slot);
+    const vo::OutputValues before = StoredValues(device.slot);
+    d.FParamCurrentOutLUMQ.OutputType = saved;
+    if (!action.Command([](CHARTDevice& x) { return x.WriteLoopCurrentTypeOutput(); }))
+        Store(device.slot, before);
+    FOutputReads.Begin(device.slot, Form.SelectionNumber());
+    if (action.Command([](CHARTDevice& x) { return x.ReadParamCurrentOutLUMQ(); }))
+        FOutputReads.Filled(device.slot, kReadOutput);
+    return action.Finish() && d.FParamCurrentOutLUMQ.OutputType == saved;
 }
 
 void TVoltageOutputPage::CalibrationPoint(bool second) {

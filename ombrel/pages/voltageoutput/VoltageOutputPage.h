@@ -173,6 +173,7 @@ private:
     std::optional<ombrel::voltageoutput::Points> CalibrationPoints(uint8_t slot);
     void CalibrationPoint(bool second);
     void CalibrationCleanUp();
+    bool RestoreSavedType(const DeviceKey& device, uint8_t saved);
 
     ombrel::voltageoutput::OutputValues StoredValues(uint8_t slot);
     void Store(uint8_t slot, const ombrel::voltageoutput::OutputValues& values);

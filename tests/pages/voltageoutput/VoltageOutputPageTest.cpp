@@ -30,8 +30,12 @@ namespace {
 struct Page {
     ProgramLine line;
     std::size_t device = 0;
+    std::size_t second = 0;
 
-    explicit Page(const std::function<void(hartsim::Device&)>& setUp = {}) {
+    // another: a second such device at address 1, listed too.
+    explicit Page(const std::function<void(hartsim::Device&)>& setUp = {}, bool another = false) {
+        if (another)
+            second = line.AddModel("E330-voltage", 1);
         device = line.AddModel("E330-voltage", 0);
         line.sim().WithDevice(device, [&](hartsim::Device& d) {
             PutBlockFloat(d.maker122.pressurePages[1], 39, 1.0f);
@@ -40,6 +44,9 @@ struct Page {
                 setUp(d);
         });
         line.Start({"/tun"});
+        if (another) {
+            EXPECT_TRUE(line.Identify(1));
+        }
         EXPECT_TRUE(line.Identify(0));
         EXPECT_TRUE(line.Select(0));
         EXPECT_TRUE(line.state().VoltageOutput());
@@ -388,6 +395,26 @@ TEST(VoltageOutputPageTest, CalibrationWithThePortDown) {
     EXPECT_EQ(page.TsbFixedVoltageCalibration->text(), "Запуск");
     EXPECT_EQ(p.line.form().CalibratingVoltage(), 0);
     EXPECT_EQ(p.line.form().VoltageCalibrationSavedType(), 0);
+}
+
+// The switched output goes back to the device it came from, also when
+// another line is selected at the abort.
+TEST(VoltageOutputPageTest, CalibrationAbortRestoresTheSwitchedDevice) {
+    Page p([](hartsim::Device& d) { d.maker122.outputType = 9; }, true);
+    TVoltageOutputPage& page = p.page();
+    page.TsbFixedVoltageCalibrationClick();
+    EXPECT_EQ(p.Dev([](hartsim::Device& d) { return d.maker122.outputType; }), 8);
+    EXPECT_TRUE(p.line.Select(1));
+    p.Forget();
+    page.TsbFixedVoltageCalibrationAbortClick();
+    for (const hartsim::LoggedRequest& r : p.sim().Requests())
+        EXPECT_EQ(r.device, static_cast<int>(p.device)) << r.number;
+    EXPECT_EQ(p.Commands(), (std::vector<int>{129, 128}));
+    EXPECT_EQ(p.Dev([](hartsim::Device& d) { return d.maker122.outputType; }), 9);
+    EXPECT_EQ(
+        p.sim().WithDevice(p.second, [](hartsim::Device& d) { return d.maker122.outputType; }), 8);
+    EXPECT_EQ(page.TsbFixedVoltageCalibration->text(), "Запуск");
+    EXPECT_TRUE(p.line.boxes().Shown().empty());
 }
 
 } // namespace
