@@ -417,4 +417,59 @@ TEST(VoltageOutputPageTest, CalibrationAbortRestoresTheSwitchedDevice) {
     EXPECT_TRUE(p.line.boxes().Shown().empty());
 }
 
+// A refused coefficient write leaves A and B as the device has them, and
+// the end of the procedure leaves the fixed voltage a point button set.
+TEST(VoltageOutputPageTest, CalibrationWithARefusedWrite) {
+    Page p;
+    TVoltageOutputPage& page = p.page();
+    page.TsbFixedVoltageCalibrationClick();
+    page.TsbFixedVoltageFirstClick();
+    page.TedaLoopVoltageFirst->setText("1.1");
+    page.TedaLoopVoltageSecond->setText("5.3");
+    hartsim::Fault refused;
+    refused.command = hartsim::CommandNumber{126};
+    refused.count = 1;
+    refused.responseCodes = {7};
+    refused.mutateData = [](std::vector<uint8_t>& data) { data.clear(); };
+    p.sim().AddFault(p.device, refused);
+    p.Forget();
+    page.TsbFixedVoltageCalibrationClick();
+    EXPECT_EQ(p.Commands(), (std::vector<int>{125, 125, 126, 40}));
+    EXPECT_EQ(DataOf(p.sim(), 40), (std::vector<Bytes>{BE(0.0f)}));
+    EXPECT_FALSE(p.Texts().contains("Градуировка напряжения прошла успешно."));
+    const auto k = p.line.state().Device(0).FCalibrK;
+    EXPECT_EQ(k.A, 1.0f);
+    EXPECT_EQ(k.B, 0.0f);
+    EXPECT_EQ(page.TedaCalibrVoltageCoeffA->text(), "1.0000");
+    EXPECT_EQ(p.Dev([](hartsim::Device& d) { return d.common.fixedCurrent; }), 0.0f);
+    EXPECT_EQ(page.TsbFixedVoltageCalibration->text(), "Запуск");
+}
+
+// The page shown again while the calibration waits: the saved code stays.
+// When the device has another type by the next start, the start switches
+// again (never points of another range), and the end restores the code
+// saved first.
+TEST(VoltageOutputPageTest, CalibrationSwitchesAgainAfterTheTypeChanged) {
+    Page p([](hartsim::Device& d) { d.maker122.outputType = 9; });
+    TVoltageOutputPage& page = p.page();
+    page.TsbFixedVoltageCalibrationClick();
+    page.TtbshtUnifiedSignalShow();
+    EXPECT_EQ(p.line.form().CalibratingVoltage(), 0);
+    EXPECT_EQ(p.line.form().VoltageCalibrationSavedType(), 9);
+    p.Dev([](hartsim::Device& d) { d.maker122.outputType = 11; });
+    p.Read();
+
+    page.TsbFixedVoltageCalibrationClick();
+    EXPECT_EQ(p.Commands(), (std::vector<int>{128, 129, 128, 128}));
+    EXPECT_EQ(p.Dev([](hartsim::Device& d) { return d.maker122.outputType; }), 8);
+    EXPECT_EQ(p.line.form().VoltageCalibrationSavedType(), 9);
+    EXPECT_EQ(page.TsbFixedVoltageCalibration->text(), "Градуировка");
+
+    p.Forget();
+    page.TsbFixedVoltageCalibrationAbortClick();
+    EXPECT_EQ(p.Dev([](hartsim::Device& d) { return d.maker122.outputType; }), 9);
+    EXPECT_EQ(p.line.form().VoltageCalibrationSavedType(), 0);
+    EXPECT_EQ(page.TsbFixedVoltageCalibration->text(), "Запуск");
+}
+
 } // namespace
