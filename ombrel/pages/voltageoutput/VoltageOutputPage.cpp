@@ -773,6 +773,15 @@ bool TVoltageOutputPage::SwitchToCalibrationType() {
 // to "1.0-5.0В" when it has another type (a saved type that survived a
 // shown-again page). Nothing when the switch failed or cannot be made.
 std::optional<vo::Points> TVoltageOutputPage::CalibrationPoints(uint8_t slot) {
+    // One saved code at a time: another device's stays until restored.
+    if (Form.VoltageCalibrationSavedType() != 0 && !(FSavedTypeDevice == KeyOf(slot))) {
+        MessageBoxCentered(&Form,
+                           QString("Тип унифицированного сигнала прибора по адресу %1 еще не "
+                                   "восстановлен.")
+                               .arg(FSavedTypeDevice.slot),
+                           "Внимание!", MB_OK | MB_ICONWARNING);
+        return std::nullopt;
+    }
     const bool read = FOutputReads.Of(slot, Form.SelectionNumber()) & kReadOutput;
     if (read && Form.Device(slot).FParamCurrentOutLUMQ.OutputType == vo::kCalibrationType &&
         ShownType() == vo::kCalibrationType)

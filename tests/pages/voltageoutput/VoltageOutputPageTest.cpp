@@ -417,6 +417,25 @@ TEST(VoltageOutputPageTest, CalibrationAbortRestoresTheSwitchedDevice) {
     EXPECT_TRUE(p.line.boxes().Shown().empty());
 }
 
+// While one device's saved code waits to go back (the page was shown again
+// during the calibration), another device's calibration does not start.
+TEST(VoltageOutputPageTest, CalibrationKeepsOneSavedCode) {
+    Page p([](hartsim::Device& d) { d.maker122.outputType = 9; }, true);
+    TVoltageOutputPage& page = p.page();
+    page.TsbFixedVoltageCalibrationClick();
+    page.TtbshtUnifiedSignalShow();
+    EXPECT_TRUE(p.line.Select(1));
+    page.TsbUnifiedSignalReadParametresClick();
+    p.Forget();
+    page.TsbFixedVoltageCalibrationClick();
+    EXPECT_TRUE(p.Commands().empty());
+    ASSERT_EQ(p.line.boxes().Count(), 1u);
+    EXPECT_EQ(p.line.boxes().Last().text,
+              "Тип унифицированного сигнала прибора по адресу 0 еще не восстановлен.");
+    EXPECT_EQ(p.line.form().CalibratingVoltage(), 0);
+    EXPECT_EQ(p.line.form().VoltageCalibrationSavedType(), 9);
+}
+
 // A refused coefficient write leaves A and B as the device has them, and
 // the end of the procedure leaves the fixed voltage a point button set.
 TEST(VoltageOutputPageTest, CalibrationWithARefusedWrite) {
