@@ -13,18 +13,10 @@
 #include <benchmark/benchmark.h>
 
 #include <bit>
-#include <chrono>
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 constexpr double kWaitBefore126Ms = 1000.0;
-
-double LineBoundMs(const std::vector<hartsim::LoggedRequest>& requests,
-                   const hartsim::Pacing& pacing) {
-    return benchsupport::LineBoundMs(requests, pacing, 0, kWaitBefore126Ms);
-}
 
 // One device of a type on a paced line, identified and selected.
 struct PacedPage {
@@ -53,25 +45,8 @@ struct PacedPage {
 // Runs action once per iteration; before runs untimed.
 template <typename Before, typename Action>
 void Measure(benchmark::State& state, PacedPage& paced, Before before, Action action) {
-    if (!paced.ok) {
-        state.SkipWithError("no device");
-        return;
-    }
-    double measured = 0;
-    double bound = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        before();
-        paced.line.sim().Log().Clear();
-        paced.line.boxes().Clear();
-        state.ResumeTiming();
-        const auto start = Clock::now();
-        action();
-        measured += std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-        bound += LineBoundMs(paced.line.sim().Requests(), paced.pacing);
-    }
-    state.counters["line_bound_ms"] = bound / static_cast<double>(state.iterations());
-    state.counters["ratio"] = measured / bound;
+    benchsupport::MeasureAgainstLineBound(state, paced.ok, paced.line, paced.pacing,
+                                          kWaitBefore126Ms, before, action);
 }
 
 void BM_PageShow(benchmark::State& state) {

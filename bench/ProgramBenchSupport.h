@@ -73,6 +73,37 @@ inline bool StartPacedModel(testsupport::ProgramLine& line, const char* model,
     return StartPacedAndSelect(line, pacing);
 }
 
+// Runs action once per iteration against a program line (ProgramLine):
+// before runs untimed, then the line's request log and boxes are cleared;
+// reports the mean line bound of what the action sent and the ratio of the
+// measured time to it. ready false: the benchmark is skipped.
+template <typename Line, typename Before, typename Action>
+void MeasureAgainstLineBound(benchmark::State& state, bool ready, Line& line,
+                             const hartsim::Pacing& pacing, double waitBefore126Ms, Before before,
+                             Action action) {
+    if (!ready) {
+        state.SkipWithError("no device");
+        return;
+    }
+    double measured = 0;
+    double bound = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        before();
+        line.sim().Log().Clear();
+        line.boxes().Clear();
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        action();
+        measured +=
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count();
+        bound += LineBoundMs(line.sim().Requests(), pacing, 0, waitBefore126Ms);
+    }
+    state.counters["line_bound_ms"] = bound / static_cast<double>(state.iterations());
+    state.counters["ratio"] = measured / bound;
+}
+
 // The benchmarks' entry: the window offscreen, a data folder of its own, no
 // port but the simulated ones.
 inline int RunProgramBenchmarks(int argc, char** argv) {

@@ -231,6 +231,14 @@ public:
     uint32_t SelectionNumber() const { return FSelectionNumber; }
     // Pages read themselves when their tab is shown.
     bool AutoReadDeviceParametres() const { return FAutoReadDeviceParametres != 0; }
+    // The selected 0xE330's analog output is a voltage output.
+    bool VoltageOutput() const { return FVoltageOutput; }
+    // The voltage trim and calibration wait for their second press (each
+    // refuses while the other waits), and the output type the calibration
+    // switched from (0: none saved).
+    int32_t& AdjustingVoltage() { return FAdjustingVoltage; }
+    int32_t& CalibratingVoltage() { return FCalibratingVoltage; }
+    uint8_t& VoltageCalibrationSavedType() { return FVoltageCalibrationSavedType; }
     // The units in which the Parameters page shows its PV values, and the
     // flow and level pressures.
     uint8_t& LastPvUnitCode() { return FLastPvUnitCode; }
@@ -241,8 +249,6 @@ public:
     int32_t& SensorEditsFilled() { return FSensorEditsFilled; }
     // The command line holds "/tun".
     bool ServiceMode() const { return FServiceMode != 0; }
-    // The selected 0xE330's analog output is a voltage output.
-    bool VoltageOutput() const { return FVoltageOutput; }
     // The Specific page's flags that its layout, its writers and the
     // loop-current tab timer share.
     int32_t& SqrtRelationLoaded() { return FSqrtRelationLoaded; }

@@ -97,7 +97,10 @@ class ProgramLine {
 public:
     // countOfRepeat: the attempts of every exchange (1 for address walks,
     // where every silent address costs one read time-out per attempt).
-    explicit ProgramLine(int countOfRepeat = 2) : data_(true, ShortTimeoutsIni(countOfRepeat)) {
+    explicit ProgramLine(int countOfRepeat = 2) : ProgramLine(ShortTimeoutsIni(countOfRepeat)) {}
+    // A HART.ini of the caller's (a paced line needs read time-outs that
+    // cover a frame's time at 1200 baud).
+    explicit ProgramLine(const std::string& hartIni) : data_(true, hartIni) {
         env_.Set("OMBREL_EXTRA_PORTS", sim_.SlavePath().c_str());
     }
     ~ProgramLine() {

@@ -590,6 +590,24 @@ TEST(HartsimDeviceSpec, NamedModels) {
     EXPECT_EQ(temperature.maker122.coefficientBlocks[5].size(), 28u);
     EXPECT_EQ(temperature.universal.measurements[2].status, 0x30);
 
+    // The output key: a voltage output at "1.0-5.0В" or a 4-20 mA one.
+    spec = {};
+    ASSERT_TRUE(hartsim::ParseDeviceSpec("model=E330,output=voltage", spec, error)) << error;
+    hartsim::Device voltage(spec.profile);
+    spec.ApplyStores(voltage);
+    EXPECT_EQ(voltage.maker122.outputKind, 2);
+    EXPECT_EQ(voltage.maker122.outputType, 8);
+    EXPECT_EQ(voltage.maker122.lowAlarmCurrent, 0.4f);
+    EXPECT_EQ(voltage.maker122.highAlarmCurrent, 5.2f);
+    spec = {};
+    ASSERT_TRUE(hartsim::ParseDeviceSpec("model=E330-voltage,output=current", spec, error));
+    hartsim::Device current(spec.profile);
+    spec.ApplyStores(current);
+    EXPECT_EQ(current.maker122.outputKind, 0);
+    EXPECT_EQ(current.maker122.outputType, 1);
+    EXPECT_FALSE(hartsim::ParseDeviceSpec("output=volts", spec, error));
+    EXPECT_NE(error.find("volts"), std::string::npos);
+
     EXPECT_FALSE(hartsim::ParseDeviceSpec("model=E999", spec, error));
     EXPECT_NE(error.find("E999"), std::string::npos);
     EXPECT_NE(hartsim::DeviceSpecKeys().find("E330-flow"), std::string::npos);

@@ -179,6 +179,9 @@ Reply SetFixedCurrent(Device& device, const Request& request) {
         bounds = kFixedCurrent0_5;
     else if (range == OutputRange::Current0_20)
         bounds = kFixedCurrent0_20;
+    // A voltage output holds volts within its range.
+    if (auto voltage = VoltageRangeOf(device.maker122.outputKind, device.maker122.outputType))
+        bounds = voltage->fixed;
     if (!(current >= bounds.low))
         return Reply::Error(rc::ParameterTooSmall);
     if (current > bounds.high)
@@ -252,14 +255,21 @@ Reply TrimLoopCurrent(Device& device, const Request& request, float expected, fl
 }
 
 // The trim points follow the output's range: 4 and 20 mA, 0.1 and 5 mA for
-// 0-5 mA.
+// 0-5 mA; for a voltage output 1 V and 3 V (0.8-3.2 V) or 4 V.
+CurrentSpan TrimPointsOf(const Device& device) {
+    const StoreMaker122& s = device.maker122;
+    if (auto voltage = VoltageRangeOf(s.outputKind, s.outputType))
+        return voltage->trim;
+    return TrimPointsOf(OutputRangeOf(s.outputType));
+}
+
 Reply TrimLoopCurrentZero(Device& device, const Request& request) {
-    const CurrentSpan points = TrimPointsOf(OutputRangeOf(device.maker122.outputType));
+    const CurrentSpan points = TrimPointsOf(device);
     return TrimLoopCurrent(device, request, points.low, device.common.loopZeroTrim);
 }
 
 Reply TrimLoopCurrentGain(Device& device, const Request& request) {
-    const CurrentSpan points = TrimPointsOf(OutputRangeOf(device.maker122.outputType));
+    const CurrentSpan points = TrimPointsOf(device);
     return TrimLoopCurrent(device, request, points.high, device.common.loopGainTrim);
 }
 

@@ -267,8 +267,10 @@ Reply WriteCurrentOutput(Device& device, const Request& request) {
         return Reply::Error(invalidType);
     if (std::find(kAlarmLevels.begin(), kAlarmLevels.end(), level) == kAlarmLevels.end())
         return Reply::Error(lumq ? code::LumqInvalidAlarmLevel : code::InvalidAlarmLevel);
-    // The alarm currents are judged in the range of the output type written.
-    const AlarmLimits limits = Alarm129LimitsOf(OutputRangeOf(type));
+    // The alarm currents (a voltage output's error voltages) are judged in
+    // the range of the output type written.
+    const std::optional<VoltageRange> voltage = VoltageRangeOf(s.outputKind, type);
+    const AlarmLimits limits = voltage ? voltage->errors : Alarm129LimitsOf(OutputRangeOf(type));
     const bool lowOk = Within(low, limits.low.low, limits.low.high);
     const bool highOk = Within(high, limits.high.low, limits.high.high);
     if (lumq && !lowOk && !highOk)

@@ -542,7 +542,11 @@ Reply WriteAlarmCurrent(Device& device, const Request& request) {
     const float high = in.Float();
     if (level > 1 && (level < 240 || level > 242))
         return Reply::Error(rc::InvalidSelection);
-    const AlarmLimits limits = Alarm173LimitsOf(OutputRangeOf(device.maker122.outputType));
+    const StoreMaker122& output = device.maker122;
+    const std::optional<VoltageRange> voltage =
+        VoltageRangeOf(output.outputKind, output.outputType);
+    const AlarmLimits limits =
+        voltage ? voltage->errors : Alarm173LimitsOf(OutputRangeOf(output.outputType));
     const Range rl = Check(low, limits.low.low, limits.low.high);
     const Range rh = Check(high, limits.high.low, limits.high.high);
     if (rl != Range::Inside && rh != Range::Inside)

@@ -102,6 +102,15 @@ bool SetStoreKey(std::string_view key, std::string_view value, DeviceSpec& spec,
         }
         return true;
     }
+    if (key == "output") {
+        if (value != "voltage" && value != "current") {
+            error = "output: expected voltage or current, got \"" + std::string(value) + "\"";
+            return false;
+        }
+        const bool voltage = value == "voltage";
+        spec.storeSettings.push_back([voltage](Device& d) { UseVoltageOutput(d, voltage); });
+        return true;
+    }
     if (key == "tag") {
         std::string tag;
         for (char c : value) {
@@ -178,6 +187,7 @@ std::string DeviceSpecKeys() {
     numbers(kLongKeys);
     line("status", "field-device status byte of every answer (0 to 255)");
     line("tag", "tag, up to 8 characters of packed ASCII");
+    line("output", "voltage: a voltage output at 1.0-5.0 V (0xE330); current: 4-20 mA");
     line("model", "a named model (give it first: it sets the type and revisions):");
     for (const auto& [name, what] : ModelNames())
         line("  " + name, what);

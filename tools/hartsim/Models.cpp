@@ -1,5 +1,7 @@
 #include "Models.h"
 
+#include "OutputRange.h"
+
 #include <array>
 #include <cstring>
 #include <functional>
@@ -158,9 +160,23 @@ std::function<void(Device&)> TwoRelay(uint8_t profile, bool voltage) {
         s.levelLow = 0.5f;
         s.flowCutoff = 12.9f;
         s.flowHysteresis = 0.5f;
-        d.maker122.outputKind = voltage ? 2 : 0;
+        UseVoltageOutput(d, voltage);
     };
 }
+
+} // namespace
+
+void UseVoltageOutput(Device& d, bool voltage) {
+    StoreMaker122& out = d.maker122;
+    out.outputKind = voltage ? kVoltageOutputKind : 0;
+    out.outputType = voltage ? 8 : 1;
+    out.lowAlarmCurrent = voltage ? 0.4f : 3.6f;
+    out.highAlarmCurrent = voltage ? 5.2f : 22.0f;
+    d.maker138.alarmLow = out.lowAlarmCurrent;
+    d.maker138.alarmHigh = out.highAlarmCurrent;
+}
+
+namespace {
 
 // A revision-5 pressure device that reports only the PV in command 3.
 void PressureOneVariable(Device& d) {

@@ -22,6 +22,11 @@ namespace hartsim {
 // kept) and appends the model's store values. False for an unknown name.
 bool ApplyModel(std::string_view name, DeviceSpec& spec);
 
+// Gives the device a voltage output (output kind 2) at "1.0-5.0В" with
+// error voltages of 0.4 V and 5.2 V, or (voltage false) a current output at
+// 4-20 mA with its alarm currents.
+void UseVoltageOutput(Device& device, bool voltage);
+
 // The names of the models, with one line each on what they are.
 std::vector<std::pair<std::string, std::string>> ModelNames();
 

@@ -2,10 +2,12 @@
 // output type code of commands 128 and 129 (StoreMaker122::outputType), and
 // what the device accepts in that range: the fixed currents of command 40,
 // the trim points of commands 45 and 46, and the alarm currents of commands
-// 129 and 173.
+// 129 and 173. A voltage output (output kind 2) at the codes 7 to 12 takes
+// volts in the same commands (VoltageRangeOf).
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 namespace hartsim {
 
@@ -81,6 +83,44 @@ inline AlarmLimits Alarm173LimitsOf(OutputRange range) {
         break;
     }
     return {{3.4f, 3.8f}, {20.5f, 23.0f}};
+}
+
+// ------------------------------------------------------ voltage output
+
+// The output kind of a voltage output (command 128's last byte on 0xE330).
+inline constexpr uint8_t kVoltageOutputKind = 2;
+
+// What a voltage range takes, in volts: the fixed voltages of command 40
+// (its ends), the points of commands 45 and 46, and the error voltages of
+// commands 129 and 173 (low from 0 V to the range's low end, high from its
+// high end to 5.5 V).
+struct VoltageRange {
+    CurrentSpan fixed;
+    CurrentSpan trim;
+    AlarmLimits errors;
+};
+
+// The range of a voltage output at an output type code; nothing for a
+// current output and for the codes outside 7..12.
+inline std::optional<VoltageRange> VoltageRangeOf(uint8_t outputKind, uint8_t outputType) {
+    if (outputKind != kVoltageOutputKind)
+        return std::nullopt;
+    auto range = [](float low, float high, float trimHigh) {
+        return VoltageRange{{low, high}, {1.0f, trimHigh}, {{0.0f, low}, {high, 5.5f}}};
+    };
+    switch (outputType) {
+    case 7:
+    case 10:
+        return range(0.8f, 3.2f, 3.0f);
+    case 8:
+    case 11:
+        return range(1.0f, 5.0f, 4.0f);
+    case 9:
+    case 12:
+        return range(0.5f, 4.5f, 4.0f);
+    default:
+        return std::nullopt;
+    }
 }
 
 } // namespace hartsim

@@ -1,7 +1,5 @@
 #include "LoopCurrentPlan.h"
 
-#include "NumberFormat.h"
-
 #include <bit>
 #include <cmath>
 #include <limits>
@@ -207,17 +205,6 @@ std::optional<Coefficients> CalibratedCoefficients(CurrentRange range, float a, 
     if (!std::isfinite(newB) || std::fabs(newB) > std::numeric_limits<float>::max())
         return std::nullopt;
     return Coefficients{roundedA, static_cast<float>(newB)};
-}
-
-std::string CoefficientText(float value) {
-    return FormatFloatValue(true, 15, 4, value);
-}
-
-bool CoefficientChanged(float typed, float stored) {
-    const std::optional<float> shown = ParseFloatText(CoefficientText(stored));
-    if (!shown)
-        return true;
-    return !(typed == *shown);
 }
 
 std::array<CurrentRange, 2> CalibrationGuardOrder(CurrentRange own) {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "DevicePredicates.h"
+#include "OutputPlan.h"
 
 #include "hart/HARTRecords.h"
 
@@ -170,12 +171,9 @@ struct Coefficients {
 std::optional<Coefficients> CalibratedCoefficients(CurrentRange range, float a, float b,
                                                    float measuredLow, float measuredHigh);
 
-// The display text of a coefficient (4 decimals).
-std::string CoefficientText(float value);
-// Whether a typed coefficient differs from the stored one as the page shows
-// it: the stored value's 4-decimal text, read back. An unordered comparison
-// (a NaN) counts as changed.
-bool CoefficientChanged(float typed, float stored);
+// The display text of a coefficient and its change test (OutputPlan.h).
+using ombrel::CoefficientChanged;
+using ombrel::CoefficientText;
 
 // ------------------------------------------------------ procedure texts
 

@@ -1,6 +1,7 @@
 // The loop-current page end to end: the real window and library against the
 // simulated devices on a pseudo-terminal.
 #include "LoopCurrentPage.h"
+#include "OutputPageData.h"
 #include "ProgramLine.h"
 
 #include <QGroupBox>
@@ -15,26 +16,14 @@
 #include <cstring>
 #include <vector>
 
+using testsupport::BE;
+using testsupport::Bytes;
+using testsupport::DataOf;
 using testsupport::ProgramLine;
+using testsupport::PutBlockFloat;
 using Range = ombrel::loopcurrent::CurrentRange;
 
 namespace {
-
-using Bytes = std::vector<uint8_t>;
-
-Bytes BE(float v) {
-    const uint32_t bits = std::bit_cast<uint32_t>(v);
-    return {static_cast<uint8_t>(bits >> 24), static_cast<uint8_t>(bits >> 16),
-            static_cast<uint8_t>(bits >> 8), static_cast<uint8_t>(bits)};
-}
-
-// A float at a page position of the pressure calibration block (block byte
-// n is page byte n - 1), little-endian as the device keeps it.
-void PutBlockFloat(std::vector<uint8_t>& page, std::size_t blockByte, float v) {
-    const uint32_t bits = std::bit_cast<uint32_t>(v);
-    for (int i = 0; i < 4; ++i)
-        page[blockByte - 1 + i] = static_cast<uint8_t>(bits >> (8 * i));
-}
 
 hartsim::DeviceProfile Profile(uint16_t type, uint8_t address = 0, uint8_t revision = 7) {
     hartsim::DeviceProfile p;
@@ -54,14 +43,6 @@ std::vector<int> Commands(hartsim::Simulator& sim, int device = -1) {
     for (const hartsim::LoggedRequest& r : sim.Requests())
         if (device < 0 || r.device == device)
             out.push_back(r.number);
-    return out;
-}
-
-std::vector<Bytes> DataOf(hartsim::Simulator& sim, int command) {
-    std::vector<Bytes> out;
-    for (const hartsim::LoggedRequest& r : sim.Requests())
-        if (r.number == command)
-            out.push_back(r.data);
     return out;
 }
 

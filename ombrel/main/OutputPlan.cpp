@@ -1,0 +1,28 @@
+#include "OutputPlan.h"
+
+#include "NumberFormat.h"
+
+#include <optional>
+
+namespace ombrel {
+
+std::string FixedText(float value, int decimals) {
+    return FormatFloatValue(true, 15, decimals, value);
+}
+
+bool ChangedAsShown(float typed, float stored, int decimals) {
+    const std::optional<float> shown = ParseFloatText(FixedText(stored, decimals));
+    if (!shown)
+        return true;
+    return !(typed == *shown);
+}
+
+std::string CoefficientText(float value) {
+    return FixedText(value, kCoefficientDecimals);
+}
+
+bool CoefficientChanged(float typed, float stored) {
+    return ChangedAsShown(typed, stored, kCoefficientDecimals);
+}
+
+} // namespace ombrel

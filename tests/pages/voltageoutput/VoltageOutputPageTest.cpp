@@ -1,0 +1,494 @@
+// The voltage-output page end to end: the real window and library against a
+// simulated two-relay transmitter with a voltage output on a pseudo-terminal.
+#include "VoltageOutputPage.h"
+#include "OutputPageData.h"
+#include "ProgramLine.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <functional>
+#include <vector>
+
+using testsupport::BE;
+using testsupport::Bytes;
+using testsupport::DataOf;
+using testsupport::ProgramLine;
+using testsupport::PutBlockFloat;
+namespace vo = ombrel::voltageoutput;
+
+namespace {
+
+// The 0xE330 with a voltage output at address 0, selected, in service mode;
+// setUp changes the simulated device before the selection.
+struct Page {
+    ProgramLine line;
+    std::size_t device = 0;
+    std::size_t second = 0;
+
+    // another: a second such device at address 1, listed too.
+    explicit Page(const std::function<void(hartsim::Device&)>& setUp = {}, bool another = false) {
+        if (another)
+            second = line.AddModel("E330-voltage", 1);
+        device = line.AddModel("E330-voltage", 0);
+        line.sim().WithDevice(device, [&](hartsim::Device& d) {
+            PutBlockFloat(d.maker122.pressurePages[1], 39, 1.0f);
+            PutBlockFloat(d.maker122.pressurePages[1], 35, 0.0f);
+            if (setUp)
+                setUp(d);
+        });
+        line.Start({"/tun"});
+        if (another) {
+            EXPECT_TRUE(line.Identify(1));
+        }
+        EXPECT_TRUE(line.Identify(0));
+        EXPECT_TRUE(line.Select(0));
+        EXPECT_TRUE(line.state().VoltageOutput());
+        Forget();
+    }
+    TVoltageOutputPage& page() { return *line.form().VoltageOutputPage(); }
+    hartsim::Simulator& sim() { return line.sim(); }
+    template <typename F>
+    auto Dev(F f) {
+        return sim().WithDevice(device, f);
+    }
+    void Forget() {
+        sim().Log().Clear();
+        line.boxes().Clear();
+    }
+    // The page read, then forgotten.
+    void Read() {
+        page().TsbUnifiedSignalReadParametresClick();
+        Forget();
+    }
+    std::vector<int> Commands() { return line.Commands(); }
+    QStringList Texts() {
+        QStringList out;
+        for (const MessageBoxRequest& r : line.boxes().Shown())
+            out << r.text;
+        return out;
+    }
+    void PortDown() { line.SelectPort(QString::fromStdString(line.dataFolder() + "no-port")); }
+};
+
+QStringList Items(QComboBox* combo) {
+    QStringList out;
+    for (int i = 0; i < combo->count(); ++i)
+        out << combo->itemText(i);
+    return out;
+}
+
+std::vector<QString> EnabledPresets(TVoltageOutputPage& page) {
+    std::vector<QString> out;
+    for (QRadioButton* b : page.TgrbxFixedLoopVoltage->findChildren<QRadioButton*>())
+        if (b->isEnabled() && b != page.TrdbtnCustomVoltage)
+            out.push_back(b->text());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// ---------------------------------------------------------- read, write
+
+TEST(VoltageOutputPageTest, ReadFillsTheListsAndTheRangeSetsThePage) {
+    Page p;
+    TVoltageOutputPage& page = p.page();
+    page.TsbUnifiedSignalReadParametresClick();
+    EXPECT_EQ(p.Commands(), (std::vector<int>{128}));
+    EXPECT_EQ(Items(page.TcmbxOutType), (QStringList{"0.8-3.2В", "1.0-5.0В", "0.5-4.5В", "3.2-0.8В",
+                                                     "5.0-1.0В", "4.5-0.5В"}));
+    EXPECT_EQ(page.TcmbxOutType->currentText(), "1.0-5.0В");
+    EXPECT_GT(page.TcmbxErrorLevel->count(), 0); // the model layout's list
+    EXPECT_GE(page.TcmbxErrorLevel->currentIndex(), 0);
+    EXPECT_EQ(page.TedaErrorLow->text(), "0.400");
+    EXPECT_EQ(page.TedaErrorHi->text(), "5.200");
+    EXPECT_EQ(EnabledPresets(page),
+              (std::vector<QString>{"1.0 В", "2.0 В", "3.0 В", "4.0 В", "5.0 В"}));
+    EXPECT_EQ(page.TsbAdjustmentFixedVoltageSecond->text(), "4 В");
+    EXPECT_EQ(page.TsbFixedVoltageSecond->text(), "5 В");
+
+    // "0.8-3.2В" changes the trim captions and the presets only.
+    page.TcmbxOutType->setCurrentIndex(0);
+    page.TcmbxOutTypeChange();
+    EXPECT_EQ(EnabledPresets(page),
+              (std::vector<QString>{"0.8 В", "1.4 В", "2.0 В", "2.6 В", "3.2 В"}));
+    EXPECT_EQ(page.TsbAdjustmentFixedVoltageFirst->text(), "1 В");
+    EXPECT_EQ(page.TsbAdjustmentFixedVoltageSecond->text(), "3 В");
+    EXPECT_EQ(page.TsbFixedVoltageFirst->text(), "1 В");
+    EXPECT_EQ(page.TsbFixedVoltageSecond->text(), "5 В");
+
+    // An output kind other than 2: no types listed, the rest still filled.
+    p.Dev([](hartsim::Device& d) {
+        d.maker122.outputKind = 1;
+        d.maker122.lowAlarmCurrent = 0.3f;
+    });
+    page.TsbUnifiedSignalReadParametresClick();
+    EXPECT_EQ(page.TcmbxOutType->count(), 0);
+    EXPECT_EQ(page.TedaErrorLow->text(), "0.300");
+}
+
+TEST(VoltageOutputPageTest, WriteSendsWhatChangedAndReadsBack) {
+    Page p;
+    TVoltageOutputPage& page = p.page();
+    p.Read();
+    // Untouched: nothing sent.
+    page.TsbUnifiedSignalWriteParametresClick();
+    EXPECT_TRUE(p.Commands().empty());
+    EXPECT_EQ(p.Texts(), QStringList{"Нет изменений на странице. Запись в прибор не проводилась."});
+
+    // The level and the low voltage: 173 only, then the read.
+    p.Forget();
+    page.TcmbxErrorLevel->setCurrentIndex(1);
+    page.TedaErrorLow->setText("0.35");
+    page.TsbUnifiedSignalWriteParametresClick();
+    EXPECT_EQ(p.Commands(), (std::vector<int>{173, 128}));
+    p.Dev([](hartsim::Device& d) {
+        EXPECT_EQ(d.maker122.lowAlarmCurrent, 0.35f);
+        EXPECT_EQ(d.maker122.highAlarmCurrent, 5.2f);
+        EXPECT_EQ(d.maker122.outputType, 8);
+    });
+    EXPECT_TRUE(p.line.boxes().Shown().empty());
+
+    // A new type with a bad high voltage: its box, "no changes", nothing.
+    p.Forget();
+    page.TcmbxOutType->setCurrentIndex(2); // "0.5-4.5В"
+    page.TedaErrorHi->setText("5,1x");
+    page.TsbUnifiedSignalWriteParametresClick();
+    EXPECT_TRUE(p.Commands().empty());
+    EXPECT_EQ(p.Texts(),
+              (QStringList{"Неверные данные в выделенном поле.",
+                           "Нет изменений на странице. Запись в прибор не проводилась."}));
+
+    // Corrected, with 129 refused: no 173, no read; the retry sends both.
+    p.Forget();
+    page.TedaErrorHi->setText("5.1");
+    hartsim::Fault refused;
+    refused.command = hartsim::CommandNumber{129};
+    refused.count = 1;
+    refused.responseCodes = {16};
+    p.sim().AddFault(p.device, refused);
+    page.TsbUnifiedSignalWriteParametresClick();
+    EXPECT_EQ(p.Commands(), (std::vector<int>{129}));
+    EXPECT_EQ(p.line.boxes().Count(), 1u);
+    p.Forget();
+    page.TsbUnifiedSignalWriteParametresClick();
+    EXPECT_EQ(p.Commands(), (std::vector<int>{129, 173, 128}));
+    p.Dev([](hartsim::Device& d) {
+        EXPECT_EQ(d.maker122.outputType, 9);
+        EXPECT_EQ(d.maker122.highAlarmCurrent, 5.1f);
+    });
+}
+
+// Nothing is written that no read of the device gave; a port that does not
+// open shows its error, leaves the page locked and the port closed.
+TEST(VoltageOutputPageTest, WriteWithoutAReadAndWithThePortDown) {
+    Page p;
+    TVoltageOutputPage& page = p.page();
+    page.TsbUnifiedSignalWriteParametresClick();
+    EXPECT_TRUE(p.Commands().empty());
+    ASSERT_EQ(p.line.boxes().Count(), 1u);
+    EXPECT_EQ(p.line.boxes().Last().caption, "Запись параметров");
+
+    p.Read();
+    p.PortDown();
+    for (auto handler : {&TVoltageOutputPage::TsbUnifiedSignalReadParametresClick,
+                         &TVoltageOutputPage::TsbUnifiedSignalWriteParametresClick}) {
+        p.Forget();
+        (page.*handler)();
+        ASSERT_EQ(p.line.boxes().Count(), 1u);
+        EXPECT_EQ(p.line.boxes().Last().caption, "Ошибка в HART библиотеке.");
+        EXPECT_FALSE(page.TcmbxOutType->isEnabled());
+        EXPECT_TRUE(page.TsbUnifiedSignalWriteParametres->isEnabled());
+        EXPECT_EQ(p.line.state().ExchangeBusy(), 0);
+    }
+    EXPECT_TRUE(p.Commands().empty());
+}
+
+// ------------------------------------------- fixed voltage, coefficients
+
+TEST(VoltageOutputPageTest, FixedVoltageSetAndLeft) {
+    Page p;
+    TVoltageOutputPage& page = p.page();
+    page.Trdbtnm_2_0V->setChecked(true);
+    page.TsbSetFixedVoltageClick();
+    EXPECT_EQ(DataOf(p.sim(), 40), (std::vector<Bytes>{BE(2.0f)}));
+    EXPECT_EQ(p.Dev([](hartsim::Device& d) { return d.common.fixedCurrent; }), 2.0f);
+    EXPECT_EQ(p.Texts(), QStringList{"Фиксированное напряжения установлено."});
+
+    p.Forget();
+    page.TsbResetFixedVoltageClick();
+    EXPECT_EQ(DataOf(p.sim(), 40), (std::vector<Bytes>{BE(0.0f)}));
+    EXPECT_EQ(p.Dev([](hartsim::Device& d) { return d.common.fixedCurrent; }), 0.0f);
+    EXPECT_EQ(p.line.boxes().Last().text, "Режим фиксированного напряжения отключен.");
+    EXPECT_EQ(p.line.boxes().Last().caption, "Фиксированное напряжение");
+
+    // A checked preset outside the range still goes out; the device
+    // refuses it.
+    p.Forget();
+    page.Trdbtnm_0_8V->setChecked(true);
+    page.TsbSetFixedVoltageClick();
+    EXPECT_EQ(DataOf(p.sim(), 40), (std::vector<Bytes>{BE(0.8f)}));
+    EXPECT_EQ(p.line.boxes().Last().caption, "Внимание! Ошибка в команде 40.");
+    EXPECT_EQ(p.Dev([](hartsim::Device& d) { return d.common.fixedCurrent; }), 0.0f);
+
+    // Bad text sends nothing.
+    p.Forget();
+    page.TrdbtnCustomVoltage->setChecked(true);
+    page.TrdbtnCustomVoltageClick();
+    page.TeditFixedVoltage->setText("abc");
+    page.TsbSetFixedVoltageClick();
+    EXPECT_TRUE(p.Commands().empty());
+    EXPECT_EQ(p.Texts(), QStringList{"Неверные данные в выделенном поле."});
+}
+
+TEST(VoltageOutputPageTest, CoefficientsOnPageOne) {
+    Page p;
+    TVoltageOutputPage& page = p.page();
+    const auto before = p.Dev([](hartsim::Device& d) { return d.maker122.pressurePages[1]; });
+    page.TsbCalibrVoltageCoeffReadClick();
+    EXPECT_EQ(page.TedaCalibrVoltageCoeffA->text(), "1.0000");
+    EXPECT_EQ(page.TedaCalibrVoltageCoeffB->text(), "0.0000");
+
+    // Unchanged: nothing written, nothing said.
+    p.Forget();
+    page.TsbCalibrVoltageCoeffWriteClick();
+    EXPECT_TRUE(p.Commands().empty());
+    EXPECT_TRUE(p.line.boxes().Shown().empty());
+
+    page.TedaCalibrVoltageCoeffA->setText("1.25");
+    page.TsbCalibrVoltageCoeffWriteClick();
+    EXPECT_EQ(p.Commands(), (std::vector<int>{125, 126}));
+    auto want = before;
+    PutBlockFloat(want, 39, 1.25f);
+    EXPECT_EQ(p.Dev([](hartsim::Device& d) { return d.maker122.pressurePages[1]; }), want);
+    EXPECT_TRUE(p.line.boxes().Shown().empty());
+}
+
+// -------------------------------------------------------------- trim
+
+TEST(VoltageOutputPageTest, TrimAtTheStoredTypesPoints) {
+    Page p([](hartsim::Device& d) { d.maker122.outputType = 7; });
+    TVoltageOutputPage& page = p.page();
+    // Without a read the points are unknown: refused, nothing sent.
+    page.TsbFixedVoltageAdjustmentStartClick();
+    EXPECT_TRUE(p.Commands().empty());
+    EXPECT_EQ(p.line.boxes().Count(), 1u);
+    EXPECT_EQ(p.line.boxes().Last().caption, "Подстройка напряжения");
+    EXPECT_EQ(page.TsbFixedVoltageAdjustmentStart->text(), "Запуск");
+
+    p.Read();
+    page.TsbFixedVoltageAdjustmentStartClick();
+    EXPECT_TRUE(p.Commands().empty());
+    EXPECT_EQ(page.TsbFixedVoltageAdjustmentStart->text(), "Подстройка");
+    EXPECT_TRUE(p.Texts().at(0).contains("\"=> 3 В\""));
+    EXPECT_TRUE(page.TsbFixedVoltageAdjustmentAbort->isEnabled());
+    // The calibration refuses while the trim waits.
+    p.Forget();
+    page.TsbFixedVoltageCalibrationClick();
+    EXPECT_TRUE(p.Commands().empty());
+    EXPECT_EQ(p.line.boxes().Last().caption, "Внимание!");
+
+    page.TsbAdjustmentFixedVoltageSecondClick();
+    EXPECT_EQ(p.line.boxes().Last().text, "Установлено фиксированное напряжение 3 В.");
+    p.Forget();
+    page.TedaAdjustmentVoltageFirst->setText("1.01");
+    page.TedaAdjustmentVoltageSecond->setText("2.99");
+    page.TsbFixedVoltageAdjustmentStartClick();
+    EXPECT_EQ(p.Commands(), (std::vector<int>{40, 45, 40, 46, 40}));
+    EXPECT_EQ(DataOf(p.sim(), 40), (std::vector<Bytes>{BE(1.0f), BE(3.0f), BE(0.0f)}));
+    EXPECT_EQ(DataOf(p.sim(), 45), (std::vector<Bytes>{BE(1.01f)}));
+    EXPECT_EQ(DataOf(p.sim(), 46), (std::vector<Bytes>{BE(2.99f)}));
+    EXPECT_TRUE(p.Texts().contains("Подстройка напряжения прошла успешно."));
+    EXPECT_EQ(page.TsbFixedVoltageAdjustmentStart->text(), "Запуск");
+    EXPECT_FALSE(page.TsbFixedVoltageAdjustmentAbort->isEnabled());
+
+    // A refused 45: nothing more but the end of fixed mode.
+    page.TsbFixedVoltageAdjustmentStartClick();
+    page.TedaAdjustmentVoltageFirst->setText("9");
+    page.TedaAdjustmentVoltageSecond->setText("3");
+    p.Forget();
+    page.TsbFixedVoltageAdjustmentStartClick();
+    EXPECT_EQ(p.Commands(), (std::vector<int>{40, 45, 40}));
+    EXPECT_EQ(DataOf(p.sim(), 40), (std::vector<Bytes>{BE(1.0f), BE(0.0f)}));
+    EXPECT_EQ(p.Dev([](hartsim::Device& d) { return d.common.fixedCurrent; }), 0.0f);
+}
+
+// ------------------------------------------------------- calibration
+
+TEST(VoltageOutputPageTest, CalibrationSwitchesTheTypeAndBack) {
+    Page p([](hartsim::Device& d) { d.maker122.outputType = 9; });
+    TVoltageOutputPage& page = p.page();
+    page.TsbFixedVoltageCalibrationClick();
+    EXPECT_EQ(p.Commands(), (std::vector<int>{128, 129, 128, 128}));
+    EXPECT_EQ(p.Dev([](hartsim::Device& d) { return d.maker122.outputType; }), 8);
+    EXPECT_EQ(page.TsbFixedVoltageCalibration->text(), "Градуировка");
+    ASSERT_EQ(p.line.boxes().Count(), 1u);
+    EXPECT_EQ(p.line.boxes().Last().caption, "Градуировка напряжения");
+    EXPECT_EQ(p.line.boxes().Last().text.toStdString(),
+              vo::ProcedurePrompt({1.0f, 5.0f}, "Градуировка"));
+
+    p.Forget();
+    page.TsbFixedVoltageFirstClick();
+    EXPECT_EQ(DataOf(p.sim(), 40), (std::vector<Bytes>{BE(1.0f)}));
+    EXPECT_EQ(p.Texts(), QStringList{"Установлено фиксированное напряжение 1 В."});
+
+    p.Forget();
+    page.TedaLoopVoltageFirst->setText("1.1");
+    page.TedaLoopVoltageSecond->setText("5.3");
+    const auto before = p.Dev([](hartsim::Device& d) { return d.maker122.pressurePages[1]; });
+    page.TsbFixedVoltageCalibrationClick();
+    EXPECT_EQ(p.Commands(), (std::vector<int>{125, 125, 126, 40, 128, 129, 128, 128}));
+    EXPECT_TRUE(p.Texts().contains("Градуировка напряжения прошла успешно."));
+    const auto k = vo::CalibratedCoefficients(1.0f, 0.0f, {1.0f, 5.0f}, 1.1f, 5.3f);
+    auto want = before;
+    PutBlockFloat(want, 39, k->a);
+    PutBlockFloat(want, 35, k->b);
+    p.Dev([&](hartsim::Device& d) {
+        EXPECT_EQ(d.maker122.pressurePages[1], want);
+        EXPECT_EQ(d.maker122.outputType, 9);
+        EXPECT_EQ(d.common.fixedCurrent, 0.0f);
+    });
+    EXPECT_EQ(page.TedaCalibrVoltageCoeffA->text(), "0.9524");
+    EXPECT_EQ(page.TedaCalibrVoltageCoeffB->text(), "-0.0476");
+    EXPECT_EQ(page.TsbFixedVoltageCalibration->text(), "Запуск");
+    EXPECT_EQ(p.line.form().VoltageCalibrationSavedType(), 0);
+}
+
+// At code 8 nothing is switched or restored; equal values write nothing,
+// and the point the procedure set is left.
+TEST(VoltageOutputPageTest, CalibrationAtCode8WithEqualValues) {
+    Page p;
+    TVoltageOutputPage& page = p.page();
+    page.TsbFixedVoltageCalibrationClick();
+    EXPECT_EQ(p.Commands(), (std::vector<int>{128}));
+    page.TsbFixedVoltageSecondClick();
+    EXPECT_EQ(p.Dev([](hartsim::Device& d) { return d.common.fixedCurrent; }), 5.0f);
+    page.TedaLoopVoltageFirst->setText("2.5");
+    page.TedaLoopVoltageSecond->setText("2.5");
+    p.Forget();
+    page.TsbFixedVoltageCalibrationClick();
+    EXPECT_EQ(p.Commands(), (std::vector<int>{125, 40}));
+    EXPECT_EQ(DataOf(p.sim(), 40), (std::vector<Bytes>{BE(0.0f)}));
+    EXPECT_TRUE(p.Texts().contains("Значения измеренных напряжений не могут быть одинаковыми."));
+    EXPECT_FALSE(p.Texts().contains("Градуировка напряжения прошла успешно."));
+    EXPECT_EQ(page.TsbFixedVoltageCalibration->text(), "Запуск");
+    EXPECT_FALSE(page.TedaLoopVoltageFirst->isEnabled());
+}
+
+// With the port down the start shows only the port errors of the page reads
+// and writes that the switch and the restore make, and writes nothing.
+TEST(VoltageOutputPageTest, CalibrationWithThePortDown) {
+    Page p([](hartsim::Device& d) { d.maker122.outputType = 9; });
+    TVoltageOutputPage& page = p.page();
+    p.Read();
+    p.PortDown();
+    page.TsbFixedVoltageCalibrationClick();
+    EXPECT_TRUE(p.Commands().empty());
+    ASSERT_EQ(p.line.boxes().Count(), 6u);
+    for (const MessageBoxRequest& box : p.line.boxes().Shown())
+        EXPECT_EQ(box.caption, "Ошибка в HART библиотеке.");
+    EXPECT_EQ(page.TsbFixedVoltageCalibration->text(), "Запуск");
+    EXPECT_EQ(p.line.form().CalibratingVoltage(), 0);
+    EXPECT_EQ(p.line.form().VoltageCalibrationSavedType(), 0);
+}
+
+// The switched output goes back to the device it came from, also when
+// another line is selected at the abort.
+TEST(VoltageOutputPageTest, CalibrationAbortRestoresTheSwitchedDevice) {
+    Page p([](hartsim::Device& d) { d.maker122.outputType = 9; }, true);
+    TVoltageOutputPage& page = p.page();
+    page.TsbFixedVoltageCalibrationClick();
+    EXPECT_EQ(p.Dev([](hartsim::Device& d) { return d.maker122.outputType; }), 8);
+    EXPECT_TRUE(p.line.Select(1));
+    p.Forget();
+    page.TsbFixedVoltageCalibrationAbortClick();
+    for (const hartsim::LoggedRequest& r : p.sim().Requests())
+        EXPECT_EQ(r.device, static_cast<int>(p.device)) << r.number;
+    EXPECT_EQ(p.Commands(), (std::vector<int>{129, 128}));
+    EXPECT_EQ(p.Dev([](hartsim::Device& d) { return d.maker122.outputType; }), 9);
+    EXPECT_EQ(
+        p.sim().WithDevice(p.second, [](hartsim::Device& d) { return d.maker122.outputType; }), 8);
+    EXPECT_EQ(page.TsbFixedVoltageCalibration->text(), "Запуск");
+    EXPECT_TRUE(p.line.boxes().Shown().empty());
+}
+
+// While one device's saved code waits to go back (the page was shown again
+// during the calibration), another device's calibration does not start.
+TEST(VoltageOutputPageTest, CalibrationKeepsOneSavedCode) {
+    Page p([](hartsim::Device& d) { d.maker122.outputType = 9; }, true);
+    TVoltageOutputPage& page = p.page();
+    page.TsbFixedVoltageCalibrationClick();
+    page.TtbshtUnifiedSignalShow();
+    EXPECT_TRUE(p.line.Select(1));
+    page.TsbUnifiedSignalReadParametresClick();
+    p.Forget();
+    page.TsbFixedVoltageCalibrationClick();
+    EXPECT_TRUE(p.Commands().empty());
+    ASSERT_EQ(p.line.boxes().Count(), 1u);
+    EXPECT_EQ(p.line.boxes().Last().text,
+              "Тип унифицированного сигнала прибора по адресу 0 еще не восстановлен.");
+    EXPECT_EQ(p.line.form().CalibratingVoltage(), 0);
+    EXPECT_EQ(p.line.form().VoltageCalibrationSavedType(), 9);
+}
+
+// A refused coefficient write leaves A and B as the device has them, and
+// the end of the procedure leaves the fixed voltage a point button set.
+TEST(VoltageOutputPageTest, CalibrationWithARefusedWrite) {
+    Page p;
+    TVoltageOutputPage& page = p.page();
+    page.TsbFixedVoltageCalibrationClick();
+    page.TsbFixedVoltageFirstClick();
+    page.TedaLoopVoltageFirst->setText("1.1");
+    page.TedaLoopVoltageSecond->setText("5.3");
+    hartsim::Fault refused;
+    refused.command = hartsim::CommandNumber{126};
+    refused.count = 1;
+    refused.responseCodes = {7};
+    refused.mutateData = [](std::vector<uint8_t>& data) { data.clear(); };
+    p.sim().AddFault(p.device, refused);
+    p.Forget();
+    page.TsbFixedVoltageCalibrationClick();
+    EXPECT_EQ(p.Commands(), (std::vector<int>{125, 125, 126, 40}));
+    EXPECT_EQ(DataOf(p.sim(), 40), (std::vector<Bytes>{BE(0.0f)}));
+    EXPECT_FALSE(p.Texts().contains("Градуировка напряжения прошла успешно."));
+    const auto k = p.line.state().Device(0).FCalibrK;
+    EXPECT_EQ(k.A, 1.0f);
+    EXPECT_EQ(k.B, 0.0f);
+    EXPECT_EQ(page.TedaCalibrVoltageCoeffA->text(), "1.0000");
+    EXPECT_EQ(p.Dev([](hartsim::Device& d) { return d.common.fixedCurrent; }), 0.0f);
+    EXPECT_EQ(page.TsbFixedVoltageCalibration->text(), "Запуск");
+}
+
+// The page shown again while the calibration waits: the saved code stays.
+// When the device has another type by the next start, the start switches
+// again (never points of another range), and the end restores the code
+// saved first.
+TEST(VoltageOutputPageTest, CalibrationSwitchesAgainAfterTheTypeChanged) {
+    Page p([](hartsim::Device& d) { d.maker122.outputType = 9; });
+    TVoltageOutputPage& page = p.page();
+    page.TsbFixedVoltageCalibrationClick();
+    page.TtbshtUnifiedSignalShow();
+    EXPECT_EQ(p.line.form().CalibratingVoltage(), 0);
+    EXPECT_EQ(p.line.form().VoltageCalibrationSavedType(), 9);
+    p.Dev([](hartsim::Device& d) { d.maker122.outputType = 11; });
+    p.Read();
+
+    page.TsbFixedVoltageCalibrationClick();
+    EXPECT_EQ(p.Commands(), (std::vector<int>{128, 129, 128, 128}));
+    EXPECT_EQ(p.Dev([](hartsim::Device& d) { return d.maker122.outputType; }), 8);
+    EXPECT_EQ(p.line.form().VoltageCalibrationSavedType(), 9);
+    EXPECT_EQ(page.TsbFixedVoltageCalibration->text(), "Градуировка");
+
+    p.Forget();
+    page.TsbFixedVoltageCalibrationAbortClick();
+    EXPECT_EQ(p.Dev([](hartsim::Device& d) { return d.maker122.outputType; }), 9);
+    EXPECT_EQ(p.line.form().VoltageCalibrationSavedType(), 0);
+    EXPECT_EQ(page.TsbFixedVoltageCalibration->text(), "Запуск");
+}
+
+} // namespace
