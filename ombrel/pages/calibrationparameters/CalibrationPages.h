@@ -7,6 +7,8 @@
 // little-endian.
 #pragma once
 
+#include "NumberFormat.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -94,13 +96,6 @@ uint8_t AdcControlByte(uint8_t read, std::optional<uint8_t> gain, std::optional<
 // Byte 26 for a write: the gain code (the whole byte); without a selection
 // the code that the device's byte holds.
 uint8_t AdcGainWsByte(uint8_t read, std::optional<uint8_t> gain);
-
-// The general number format: rounded to digits significant digits; fixed
-// notation when the decimal exponent e (the value as 0.ddd x 10^e) lies in
-// -3..maxFixedExponent, else d.dddE[-]x; no trailing zeros; '.' as the point;
-// NAN and INF with the sign bit's minus. The page shows floats with 7
-// digits up to exponent 7; the coefficient file holds 15 up to 15.
-std::string FormatCalibrationFloat(double value, int digits = 7, int maxFixedExponent = 7);
 
 // A typed whole decimal number (blanks around it, an optional sign) within
 // [low, high]; nothing for any other text.

@@ -293,7 +293,7 @@ QString TCalibrationParametersPage::FloatText(int input) const {
 }
 
 void TCalibrationParametersPage::ShowFloat(int input, float value) {
-    const QString text = QString::fromStdString(vr::FormatCalibrationFloat(value));
+    const QString text = QString::fromStdString(ombrel::FormatCalibrationFloat(value));
     if (input >= kCellInputs) {
         const int cell = input - kCellInputs;
         AdvStringGridVerill->item(1 + cell / vr::kTableColumns, 1 + cell % vr::kTableColumns)

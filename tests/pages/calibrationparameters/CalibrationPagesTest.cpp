@@ -40,7 +40,7 @@ TEST(CalibrationPages, FloatFormat) {
         {0.0001f, 15, 15, "9.99999974737875E-5"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(vr::FormatCalibrationFloat(c.value, c.digits, c.maxExponent), c.text) << c.text;
+        EXPECT_EQ(ombrel::FormatCalibrationFloat(c.value, c.digits, c.maxExponent), c.text) << c.text;
 }
 
 TEST(CalibrationPages, AdcBytesKeepCodesOfEmptyLists) {
