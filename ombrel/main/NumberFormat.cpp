@@ -260,6 +260,22 @@ std::string FormatCalibrationFloat(double value, int digits, int maxFixedExponen
     return out;
 }
 
+std::optional<int64_t> ParseWholeNumber(std::string_view text, int64_t low, int64_t high) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+        text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
+        text.remove_suffix(1);
+    if (!text.empty() && text.front() == '+')
+        text.remove_prefix(1);
+    if (text.empty() || text.size() > 18)
+        return std::nullopt;
+    int64_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || value < low || value > high)
+        return std::nullopt;
+    return value;
+}
+
 bool FloatsEqualWithin(float tolerance, float a, float b) {
     return std::fabs(static_cast<double>(b) - static_cast<double>(a)) <
                static_cast<double>(tolerance) ||

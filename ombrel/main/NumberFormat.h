@@ -38,6 +38,10 @@ std::optional<float> ParseFloatText(std::string_view text);
 // up to 15.
 std::string FormatCalibrationFloat(double value, int digits = 7, int maxFixedExponent = 7);
 
+// A typed whole decimal number (blanks around it, an optional sign) within
+// [low, high]; nothing for any other text.
+std::optional<int64_t> ParseWholeNumber(std::string_view text, int64_t low, int64_t high);
+
 // true when |b - a| < tolerance (computed in double) or a == b.
 bool FloatsEqualWithin(float tolerance, float a, float b);
 

@@ -21,7 +21,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 namespace hartsim {
 
@@ -472,16 +471,13 @@ std::vector<uint8_t> Pattern(uint8_t block, std::size_t length) {
     return bytes;
 }
 
-// Little-endian fields of the calibration pages, put byte by byte.
+// Little-endian fields of the calibration pages.
 void PutLE(std::vector<uint8_t>& bytes, std::size_t at, uint32_t value, std::size_t width) {
-    for (std::size_t i = 0; i < width; ++i)
-        bytes[at + i] = static_cast<uint8_t>(value >> (8 * i));
+    platform::PutLE(bytes.data() + at, value, width);
 }
 
 void PutLEFloat(std::vector<uint8_t>& bytes, std::size_t at, float value) {
-    uint32_t bits = 0;
-    std::memcpy(&bits, &value, sizeof bits);
-    PutLE(bytes, at, bits, 4);
+    platform::PutLEFloat(bytes.data() + at, value);
 }
 
 // The complement of the 8-bit sum of the first count bytes.
@@ -497,17 +493,17 @@ uint8_t Checksum(const std::vector<uint8_t>& bytes, std::size_t from, std::size_
 // byte p - 1). The bytes that no field names keep the pattern.
 void PlausiblePressurePages(StoreMaker122& s) {
     std::vector<uint8_t>& p0 = s.pressurePages[0];
-    PutLEFloat(p0, 1 - 1, -100.0f);  // minimum pressure
-    PutLEFloat(p0, 5 - 1, 1600.0f);  // maximum upper limit
-    PutLEFloat(p0, 9 - 1, 0.16f);    // minimum range
-    p0[14 - 1] = 1;                  // capacitive
-    PutLE(p0, 15 - 1, 2, 2);         // differential pressure
+    PutLEFloat(p0, 1 - 1, -100.0f); // minimum pressure
+    PutLEFloat(p0, 5 - 1, 1600.0f); // maximum upper limit
+    PutLEFloat(p0, 9 - 1, 0.16f);   // minimum range
+    p0[14 - 1] = 1;                 // capacitive
+    PutLE(p0, 15 - 1, 2, 2);        // differential pressure
     const char materials[] = "316L";
     std::fill_n(p0.begin() + 16, 63, uint8_t{0});
     std::copy_n(materials, 4, p0.begin() + 16);
     PutLE(p0, 80 - 1, static_cast<uint16_t>(-40), 2);
     PutLE(p0, 82 - 1, 85, 2);
-    PutLE(p0, 88 - 1, 1234567, 3);   // sensor serial number
+    PutLE(p0, 88 - 1, 1234567, 3); // sensor serial number
 
     std::vector<uint8_t>& p1 = s.pressurePages[1];
     const float coefficients[] = {0.5f, -1.25f, 0.001f, 1.0f, 2.5e-5f, -3.0f};
@@ -540,8 +536,7 @@ void PlausibleCalibrationData(StoreMaker122& s) {
 
     // Pages 1 and 2 as one record of 128 positions.
     std::vector<uint8_t> record(s.calibrationDataPages[1]);
-    record.insert(record.end(), s.calibrationDataPages[2].begin(),
-                  s.calibrationDataPages[2].end());
+    record.insert(record.end(), s.calibrationDataPages[2].begin(), s.calibrationDataPages[2].end());
     const float coefficients[] = {0.5f, -1.25f, 0.001f, 1.0f, 2.5e-5f, -3.0f};
     for (std::size_t i = 0; i < 6; ++i)
         PutLEFloat(record, 4 * i, coefficients[i]);
@@ -549,7 +544,8 @@ void PlausibleCalibrationData(StoreMaker122& s) {
     record[25] = 0x00; // gain 1
     for (std::size_t r = 0; r < 4; ++r)
         for (std::size_t c = 0; c < 4; ++c)
-            PutLEFloat(record, 26 + 16 * r + 4 * c, 1.5f * static_cast<float>(r) - static_cast<float>(c));
+            PutLEFloat(record, 26 + 16 * r + 4 * c,
+                       1.5f * static_cast<float>(r) - static_cast<float>(c));
     record[90] = Checksum(record, 0, 90);
     std::copy_n(record.begin(), 64, s.calibrationDataPages[1].begin());
     std::copy_n(record.begin() + 64, 64, s.calibrationDataPages[2].begin());

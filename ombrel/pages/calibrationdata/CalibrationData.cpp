@@ -1,7 +1,8 @@
 #include "CalibrationData.h"
 
+#include "platform/BigEndian.h"
+
 #include <algorithm>
-#include <cstring>
 
 namespace ombrel::orn47kr {
 
@@ -19,41 +20,20 @@ Page ReversedPage(const uint8_t* answer) {
 }
 
 float FloatAt(const uint8_t* data, std::size_t at) {
-    const uint32_t bits = static_cast<uint32_t>(data[at]) | static_cast<uint32_t>(data[at + 1]) << 8 |
-                          static_cast<uint32_t>(data[at + 2]) << 16 |
-                          static_cast<uint32_t>(data[at + 3]) << 24;
-    float value;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
+    return platform::GetLEFloat(data + at);
 }
 
 void SetFloatAt(uint8_t* data, std::size_t at, float value) {
-    uint32_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    for (std::size_t i = 0; i < 4; ++i)
-        data[at + i] = static_cast<uint8_t>(bits >> (8 * i));
+    platform::PutLEFloat(data + at, value);
 }
-
-namespace {
-
-uint32_t U24At(const uint8_t* data, std::size_t at) {
-    return static_cast<uint32_t>(data[at]) | static_cast<uint32_t>(data[at + 1]) << 8 |
-           static_cast<uint32_t>(data[at + 2]) << 16;
-}
-
-void SetU24At(uint8_t* data, std::size_t at, uint32_t value) {
-    for (std::size_t i = 0; i < 3; ++i)
-        data[at + i] = static_cast<uint8_t>(value >> (8 * i));
-}
-
-} // namespace
 
 Page0Fields DecodePage0(const Page& page) {
     Page0Fields f;
     for (int i = 0; i < kPage0Floats; ++i)
-        f.floats[static_cast<std::size_t>(i)] = FloatAt(page.data(), 4 * static_cast<std::size_t>(i));
-    f.deviceSerial = U24At(page.data(), kDeviceSerial);
-    f.sensorSerial = U24At(page.data(), kSensorSerial);
+        f.floats[static_cast<std::size_t>(i)] =
+            FloatAt(page.data(), 4 * static_cast<std::size_t>(i));
+    f.deviceSerial = platform::GetLE(page.data() + kDeviceSerial, 3);
+    f.sensorSerial = platform::GetLE(page.data() + kSensorSerial, 3);
     f.unitCode = page[kUnitCode];
     f.reedSwitch = page[kReedSwitch];
     return f;
@@ -62,9 +42,10 @@ Page0Fields DecodePage0(const Page& page) {
 Page EncodePage0(const Page0Fields& f) {
     Page page{};
     for (int i = 0; i < kPage0Floats; ++i)
-        SetFloatAt(page.data(), 4 * static_cast<std::size_t>(i), f.floats[static_cast<std::size_t>(i)]);
-    SetU24At(page.data(), kDeviceSerial, f.deviceSerial);
-    SetU24At(page.data(), kSensorSerial, f.sensorSerial);
+        SetFloatAt(page.data(), 4 * static_cast<std::size_t>(i),
+                   f.floats[static_cast<std::size_t>(i)]);
+    platform::PutLE(page.data() + kDeviceSerial, f.deviceSerial, 3);
+    platform::PutLE(page.data() + kSensorSerial, f.sensorSerial, 3);
     page[kUnitCode] = f.unitCode;
     page[kReedSwitch] = f.reedSwitch;
     page[kPage0Checksum] = CalibrationDataChecksum(page.data(), kPage0Checksum);
@@ -107,7 +88,9 @@ Record12 EncodeRecord12(const Record12Fields& f) {
     return record;
 }
 
-std::string UnitText(uint8_t code) { return code < kUnitTexts.size() ? kUnitTexts[code] : ""; }
+std::string UnitText(uint8_t code) {
+    return code < kUnitTexts.size() ? kUnitTexts[code] : "";
+}
 
 std::optional<uint8_t> UnitCodeOfText(const std::string& text) {
     for (std::size_t i = 0; i < kUnitTexts.size(); ++i)

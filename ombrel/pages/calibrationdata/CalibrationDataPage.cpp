@@ -1,7 +1,6 @@
 #include "CalibrationDataPage.h"
 
 #include "CalibrationData.h"
-#include "CalibrationPages.h"
 #include "DeviceAction.h"
 #include "FloatKeyFilter.h"
 #include "NumberFormat.h"
@@ -37,15 +36,9 @@ constexpr int kCoefficientInputs = 11; // M0, M1, S0..S3
 constexpr int kCellInputs = 17;        // the table, row by row
 constexpr uint32_t kPause = 50;        // ms after an exchange
 
-QLineEdit* CentredEdit(const char* name) {
-    auto* edit = new QLineEdit;
-    edit->setObjectName(name);
-    edit->setAlignment(Qt::AlignCenter);
-    return edit;
-}
-
 template <std::size_t N>
-std::optional<uint8_t> SelectedCode(const QComboBox* combo, const std::array<const char*, N>& texts) {
+std::optional<uint8_t> SelectedCode(const QComboBox* combo,
+                                    const std::array<const char*, N>& texts) {
     if (combo->currentIndex() < 0)
         return std::nullopt;
     const std::string text = combo->currentText().toStdString();
@@ -194,12 +187,26 @@ void TCalibrationDataPage::BuildOrn47krPage() {
     page->addWidget(TgrbxDeviceActionORN47KR, 2, 2);
 
     // The float edits but the damping time take the numeric key filter.
-    for (QLineEdit* edit : {TedaCoeffCorrPORN47KR, TedaCoeffCorrTORN47KR, TedaMinLimitORN47KR,
-                            TedaMaxLimitORN47KR, TedaMinDiapTransform, TedaMaxDiapTransform,
-                            TedaOffsetNullP, TedaScaleP, TedaCoeffCurrentOffset,
-                            TedaCoeffCurrentScale, TedaORN47KRM0, TedaORN47KRM1, TedaORN47KRS0,
-                            TedaORN47KRS1, TedaORN47KRS2, TedaORN47KRS3, TedadT, TedadP,
-                            TedadTCode, TedadPCode})
+    for (QLineEdit* edit : {TedaCoeffCorrPORN47KR,
+                            TedaCoeffCorrTORN47KR,
+                            TedaMinLimitORN47KR,
+                            TedaMaxLimitORN47KR,
+                            TedaMinDiapTransform,
+                            TedaMaxDiapTransform,
+                            TedaOffsetNullP,
+                            TedaScaleP,
+                            TedaCoeffCurrentOffset,
+                            TedaCoeffCurrentScale,
+                            TedaORN47KRM0,
+                            TedaORN47KRM1,
+                            TedaORN47KRS0,
+                            TedaORN47KRS1,
+                            TedaORN47KRS2,
+                            TedaORN47KRS3,
+                            TedadT,
+                            TedadP,
+                            TedadTCode,
+                            TedadPCode})
         Form.FloatKeys()->Install(edit);
 
     connect(TsbReadDeviceParametersORN47KR, &QPushButton::clicked, this,
@@ -211,28 +218,7 @@ void TCalibrationDataPage::BuildOrn47krPage() {
 
 void TCalibrationDataPage::InitCalibrationDataPage() {
     QTableWidget* grid = AdvStringGridORN47KR;
-    grid->setColumnCount(1 + ok::kTableSize);
-    grid->setRowCount(1 + ok::kTableSize);
-    grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
-                          QAbstractItemView::AnyKeyPressed);
-    for (int row = 0; row < grid->rowCount(); ++row) {
-        for (int column = 0; column < grid->columnCount(); ++column) {
-            auto* cell = new QTableWidgetItem;
-            cell->setTextAlignment(Qt::AlignCenter);
-            if (row == 0 || column == 0) {
-                cell->setFlags(Qt::ItemIsEnabled);
-                cell->setBackground(palette().button());
-            }
-            grid->setItem(row, column, cell);
-        }
-    }
-    for (int i = 1; i <= ok::kTableSize; ++i) {
-        grid->item(i, 0)->setText(QString("ABCDEF%1").arg(i - 1));
-        grid->item(0, i)->setText(QString(QChar('A' + i - 1)));
-    }
-    grid->setColumnWidth(0, 55);
-    for (int column = 1; column <= ok::kTableSize; ++column)
-        grid->setColumnWidth(column, 90);
+    LayOutHeadedGrid(grid, 1 + ok::kTableSize, 1 + ok::kTableSize);
 
     for (QComboBox* combo : {TcmbxORN47KRADCGain0, TcmbxORN47KRADCGain1}) {
         combo->clear();
@@ -283,10 +269,10 @@ void TCalibrationDataPage::TtbshtORN47KRShow() {
 
 QLineEdit* TCalibrationDataPage::FloatEdit(int input) const {
     QLineEdit* const edits[] = {
-        TedaCoeffCorrPORN47KR, TedaCoeffCorrTORN47KR, TedaMinDiapTransform, TedaMaxDiapTransform,
-        TedaMinLimitORN47KR,   TedaMaxLimitORN47KR,   TedaOffsetNullP,      TedaScaleP,
-        TedaCoeffCurrentOffset, TedaCoeffCurrentScale, TedaTimeDamping,     TedaORN47KRM0,
-        TedaORN47KRM1,         TedaORN47KRS0,         TedaORN47KRS1,        TedaORN47KRS2,
+        TedaCoeffCorrPORN47KR,  TedaCoeffCorrTORN47KR, TedaMinDiapTransform, TedaMaxDiapTransform,
+        TedaMinLimitORN47KR,    TedaMaxLimitORN47KR,   TedaOffsetNullP,      TedaScaleP,
+        TedaCoeffCurrentOffset, TedaCoeffCurrentScale, TedaTimeDamping,      TedaORN47KRM0,
+        TedaORN47KRM1,          TedaORN47KRS0,         TedaORN47KRS1,        TedaORN47KRS2,
         TedaORN47KRS3};
     return edits[input];
 }
@@ -307,16 +293,14 @@ void TCalibrationDataPage::ShowFloat(int input, float value) {
         AdvStringGridORN47KR->item(1 + cell / ok::kTableSize, 1 + cell % ok::kTableSize)
             ->setText(text);
     }
-    FShown[static_cast<std::size_t>(input)] = ShownFloat{text, value};
+    FShown.Shown(static_cast<std::size_t>(input), text, value);
 }
 
 std::optional<float> TCalibrationDataPage::FloatOfInput(int input, uint8_t slot) const {
     const QString text = FloatText(input);
-    const auto& shown = FShown[static_cast<std::size_t>(input)];
     // A text unchanged since the read of this device writes the value read.
-    if (shown && shown->text == text && std::isfinite(shown->value) &&
-        DeviceIdentity(Form.Device(slot)) == FShownDevice)
-        return shown->value;
+    if (DeviceIdentity(Form.Device(slot)) == FShownDevice)
+        return FShown.ValueOf(static_cast<std::size_t>(input), text);
     return ombrel::ParseFloatText(text.toStdString());
 }
 
@@ -360,7 +344,7 @@ void TCalibrationDataPage::ClearPage0() {
     TedaSerialDeviceORN47KR->clear();
     for (int i = 0; i < kCoefficientInputs; ++i) {
         FloatEdit(i)->clear();
-        FShown[static_cast<std::size_t>(i)].reset();
+        FShown.Forget(static_cast<std::size_t>(i));
     }
     TcmbxUnit->setCurrentIndex(-1);
     TcmbxBlockingReedSwitch->setCurrentIndex(-1);
@@ -368,7 +352,7 @@ void TCalibrationDataPage::ClearPage0() {
 
 void TCalibrationDataPage::ClearPages12() {
     for (int i = kCoefficientInputs; i < kFloatInputs; ++i) {
-        FShown[static_cast<std::size_t>(i)].reset();
+        FShown.Forget(static_cast<std::size_t>(i));
         if (i < kCellInputs)
             FloatEdit(i)->clear();
     }
@@ -419,8 +403,8 @@ void TCalibrationDataPage::TsbReadDeviceParametersORN47KRClick() {
 
         ok::Page page0{};
         bool filled0 = false;
-        const bool page0Ok = action.Always(
-            [&](CHARTDevice& d) { return ReadDataPage(d, 0, page0, filled0); });
+        const bool page0Ok =
+            action.Always([&](CHARTDevice& d) { return ReadDataPage(d, 0, page0, filled0); });
         platform::WaitMs(kPause);
         if (page0Ok && filled0) {
             const ok::Page0Fields f = ok::DecodePage0(page0);
@@ -430,9 +414,10 @@ void TCalibrationDataPage::TsbReadDeviceParametersORN47KRClick() {
             TedaSerialSensorORN47KR->setText(QString::number(f.sensorSerial));
             action.Device().FTransducerInformation.limitsUnitsCode = f.unitCode;
             Form.SelectComboItemByText(TcmbxUnit, QString::fromStdString(ok::UnitText(f.unitCode)));
-            Form.SelectComboItemByText(
-                TcmbxBlockingReedSwitch,
-                f.reedSwitch < ok::kReedSwitchTexts.size() ? ok::kReedSwitchTexts[f.reedSwitch] : "");
+            Form.SelectComboItemByText(TcmbxBlockingReedSwitch,
+                                       f.reedSwitch < ok::kReedSwitchTexts.size()
+                                           ? ok::kReedSwitchTexts[f.reedSwitch]
+                                           : "");
             FReads.Filled(slot, kPage0Read);
         }
         action.Step();
@@ -493,10 +478,10 @@ void TCalibrationDataPage::TsbWriteDeviceParametersORN47KRClick() {
         }
         p0.floats[static_cast<std::size_t>(i)] = *value;
     }
-    const std::pair<QLineEdit*, uint32_t*> serials[] = {{TedaSerialSensorORN47KR, &p0.sensorSerial},
-                                                        {TedaSerialDeviceORN47KR, &p0.deviceSerial}};
+    const std::pair<QLineEdit*, uint32_t*> serials[] = {
+        {TedaSerialSensorORN47KR, &p0.sensorSerial}, {TedaSerialDeviceORN47KR, &p0.deviceSerial}};
     for (const auto& [edit, field] : serials) {
-        const auto value = ombrel::verill::ParseWholeNumber(edit->text().toStdString(), 0, 0xFFFFFF);
+        const auto value = ombrel::ParseWholeNumber(edit->text().toStdString(), 0, 0xFFFFFF);
         if (!value) {
             RefuseWidget(edit);
             return;
@@ -549,7 +534,8 @@ void TCalibrationDataPage::TsbWriteDeviceParametersORN47KRClick() {
     auto write = [&](uint8_t number, const uint8_t* data, std::size_t length) {
         return action.Command([=](CHARTDevice& d) {
             uint32_t written = 0;
-            return d.C126_WriteCalibrationData(number, data, static_cast<uint32_t>(length), &written);
+            return d.C126_WriteCalibrationData(number, data, static_cast<uint32_t>(length),
+                                               &written);
         });
     };
     if (write(0, page0.data(), ok::kPage0WriteLength)) {

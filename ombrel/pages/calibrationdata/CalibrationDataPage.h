@@ -83,11 +83,6 @@ public slots:
     void TtbshtORN47KRShow();
 
 private:
-    // A float as the page showed it from the last read.
-    struct ShownFloat {
-        QString text;
-        float value = 0;
-    };
     // The float inputs: the eleven page-0 floats, M0, M1, S0..S3, then the
     // 16 table cells row by row.
     static constexpr int kFloatInputs = 11 + 6 + 16;
@@ -110,7 +105,7 @@ private:
     void RefuseInput(int input);
 
     TPageReads FReads;
-    std::array<std::optional<ShownFloat>, kFloatInputs> FShown;
+    TShownFloats FShown{kFloatInputs};
     // The device the shown floats were read from (expanded type and device
     // identifier, as command 0 gives them).
     std::array<uint8_t, 5> FShownDevice{};

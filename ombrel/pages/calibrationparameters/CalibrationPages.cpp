@@ -1,49 +1,34 @@
 #include "CalibrationPages.h"
 
+#include "platform/BigEndian.h"
 #include "platform/Cp1251.h"
 
 #include <algorithm>
-#include <charconv>
-#include <cmath>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 
 namespace ombrel::verill {
 
 float FloatAt(const PageBlock& page, std::size_t at) {
-    const uint32_t bits = static_cast<uint32_t>(page[at]) | static_cast<uint32_t>(page[at + 1]) << 8 |
-                          static_cast<uint32_t>(page[at + 2]) << 16 |
-                          static_cast<uint32_t>(page[at + 3]) << 24;
-    float value;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
+    return platform::GetLEFloat(page.data() + at);
 }
 
 void SetFloatAt(PageBlock& page, std::size_t at, float value) {
-    uint32_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    for (std::size_t i = 0; i < 4; ++i)
-        page[at + i] = static_cast<uint8_t>(bits >> (8 * i));
+    platform::PutLEFloat(page.data() + at, value);
 }
 
 uint16_t U16At(const PageBlock& page, std::size_t at) {
-    return static_cast<uint16_t>(page[at] | page[at + 1] << 8);
+    return static_cast<uint16_t>(platform::GetLE(page.data() + at, 2));
 }
 
 void SetU16At(PageBlock& page, std::size_t at, uint16_t value) {
-    page[at] = static_cast<uint8_t>(value);
-    page[at + 1] = static_cast<uint8_t>(value >> 8);
+    platform::PutLE(page.data() + at, value, 2);
 }
 
 uint32_t U24At(const PageBlock& page, std::size_t at) {
-    return static_cast<uint32_t>(page[at]) | static_cast<uint32_t>(page[at + 1]) << 8 |
-           static_cast<uint32_t>(page[at + 2]) << 16;
+    return platform::GetLE(page.data() + at, 3);
 }
 
 void SetU24At(PageBlock& page, std::size_t at, uint32_t value) {
-    for (std::size_t i = 0; i < 3; ++i)
-        page[at + i] = static_cast<uint8_t>(value >> (8 * i));
+    platform::PutLE(page.data() + at, value, 3);
 }
 
 std::string MaterialsOf(const PageBlock& page) {
@@ -68,22 +53,6 @@ uint8_t AdcControlByte(uint8_t read, std::optional<uint8_t> gain, std::optional<
 
 uint8_t AdcGainWsByte(uint8_t read, std::optional<uint8_t> gain) {
     return gain ? *gain : GainWsCode(read);
-}
-
-std::optional<int64_t> ParseWholeNumber(std::string_view text, int64_t low, int64_t high) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
-        text.remove_suffix(1);
-    if (!text.empty() && text.front() == '+')
-        text.remove_prefix(1);
-    if (text.empty() || text.size() > 18)
-        return std::nullopt;
-    int64_t value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || value < low || value > high)
-        return std::nullopt;
-    return value;
 }
 
 std::optional<std::string> ExactCp1251(std::string_view utf8) {

@@ -33,7 +33,7 @@ inline constexpr std::size_t kTempMin = 80;
 inline constexpr std::size_t kTempMax = 82;
 inline constexpr std::size_t kSensorSerial = 88;
 // Page 1, the T(Ws) coefficients and the ADC settings.
-inline constexpr std::size_t kM0 = 1;     // M0, M1, S0..S3: six floats
+inline constexpr std::size_t kM0 = 1; // M0, M1, S0..S3: six floats
 inline constexpr std::size_t kAdcControl = 25;
 inline constexpr std::size_t kAdcGainWs = 26;
 // Page 2, the P(U) table.
@@ -47,7 +47,9 @@ constexpr std::size_t TablePosition(int row, int column) {
 inline constexpr std::array<std::size_t, 3> kPage0Floats = {kMinPressure, kMaxUpLimit,
                                                             kMinValueRange};
 // The six page-1 floats: M0, M1, S0..S3.
-constexpr std::size_t Page1Float(int index) { return kM0 + 4 * static_cast<std::size_t>(index); }
+constexpr std::size_t Page1Float(int index) {
+    return kM0 + 4 * static_cast<std::size_t>(index);
+}
 
 float FloatAt(const PageBlock& page, std::size_t at);
 void SetFloatAt(PageBlock& page, std::size_t at, float value);
@@ -86,9 +88,15 @@ std::optional<uint8_t> CodeOfText(const std::array<const char*, N>& texts, std::
 }
 
 // What the ADC lists show of bytes 25 and 26.
-inline uint8_t Gain0Code(uint8_t adcControl) { return adcControl & 0x0F; }
-inline uint8_t GainWsCode(uint8_t adcGainWs) { return adcGainWs & 0x0F; }
-inline uint8_t CurrentControlCode(uint8_t adcControl) { return adcControl >> 6; }
+inline uint8_t Gain0Code(uint8_t adcControl) {
+    return adcControl & 0x0F;
+}
+inline uint8_t GainWsCode(uint8_t adcGainWs) {
+    return adcGainWs & 0x0F;
+}
+inline uint8_t CurrentControlCode(uint8_t adcControl) {
+    return adcControl >> 6;
+}
 // Byte 25 for a write: the gain code in bits 0..3, the current-control code
 // in bits 6..7, bits 4..5 clear. A list without a selection keeps the code
 // that the device's byte holds.
@@ -96,10 +104,6 @@ uint8_t AdcControlByte(uint8_t read, std::optional<uint8_t> gain, std::optional<
 // Byte 26 for a write: the gain code (the whole byte); without a selection
 // the code that the device's byte holds.
 uint8_t AdcGainWsByte(uint8_t read, std::optional<uint8_t> gain);
-
-// A typed whole decimal number (blanks around it, an optional sign) within
-// [low, high]; nothing for any other text.
-std::optional<int64_t> ParseWholeNumber(std::string_view text, int64_t low, int64_t high);
 
 // The code page 1251 bytes of a UTF-8 text; nothing when a character has no
 // place in the code page.

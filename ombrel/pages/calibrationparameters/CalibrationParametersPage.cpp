@@ -45,13 +45,6 @@ constexpr int kCellCount = vr::kTableRows * vr::kTableColumns;
 
 constexpr const char* kCoefficientFilter = "Файл данных (*.coe)|*.coe|Все файлы (*.*)|*.*";
 
-QLineEdit* CentredEdit(const char* name) {
-    auto* edit = new QLineEdit;
-    edit->setObjectName(name);
-    edit->setAlignment(Qt::AlignCenter);
-    return edit;
-}
-
 template <std::size_t N>
 void FillCombo(QComboBox* combo, const std::array<const char*, N>& texts) {
     combo->clear();
@@ -61,7 +54,8 @@ void FillCombo(QComboBox* combo, const std::array<const char*, N>& texts) {
 }
 
 template <std::size_t N>
-std::optional<uint8_t> SelectedCode(const QComboBox* combo, const std::array<const char*, N>& texts) {
+std::optional<uint8_t> SelectedCode(const QComboBox* combo,
+                                    const std::array<const char*, N>& texts) {
     if (combo->currentIndex() < 0)
         return std::nullopt;
     return vr::CodeOfText(texts, combo->currentText().toStdString());
@@ -71,7 +65,8 @@ std::optional<uint8_t> SelectedCode(const QComboBox* combo, const std::array<con
 int32_t ReadPage(CHARTDevice& d, uint8_t number, Page& page, bool& filled) {
     S_CalibrationParameters_PRESSURE block{};
     uint32_t length = 0;
-    const int32_t ok = d.C125_ReadCalibrationParameters_PRESSURE(number, &block, sizeof block, &length);
+    const int32_t ok =
+        d.C125_ReadCalibrationParameters_PRESSURE(number, &block, sizeof block, &length);
     filled = ok != 0;
     page.fill(0);
     if (filled)
@@ -177,11 +172,10 @@ void TCalibrationParametersPage::BuildVerillPage() {
         {"LabelVerillMinPressure", "Мин. Давление:"},
         {"LabelVerillMinValueRange", "Мин. Знач. Диап:"},
     };
-    QWidget* const sensorInputs[] = {TedaSensorVerillSN,   TcmbxSensorVerillType,
-                                     TcmbxSensorVerillTypeMeasuredPressure,
-                                     TedaVerillMaterials,  TedaVerillTempMin,
-                                     TedaVerillTempMax,    TedaVerillMaxUpLimit,
-                                     TedaVerillMinPressure, TedaVerillMinValueRange};
+    QWidget* const sensorInputs[] = {
+        TedaSensorVerillSN,   TcmbxSensorVerillType, TcmbxSensorVerillTypeMeasuredPressure,
+        TedaVerillMaterials,  TedaVerillTempMin,     TedaVerillTempMax,
+        TedaVerillMaxUpLimit, TedaVerillMinPressure, TedaVerillMinValueRange};
     for (std::size_t i = 0; i < std::size(labels); ++i)
         sensor->addRow(Named(new QLabel(labels[i].second), labels[i].first), sensorInputs[i]);
     structure->addWidget(TgrbxSensorVerill, 1, 0);
@@ -233,38 +227,15 @@ void TCalibrationParametersPage::BuildVerillPage() {
             &TCalibrationParametersPage::TsbReadDeviceParametersVerillClick);
     connect(TsbWriteDeviceParametersVerill, &QPushButton::clicked, this,
             &TCalibrationParametersPage::TsbWriteDeviceParametersVerillClick);
-    connect(TsbReadFile, &QPushButton::clicked, this, &TCalibrationParametersPage::TsbReadFileClick);
+    connect(TsbReadFile, &QPushButton::clicked, this,
+            &TCalibrationParametersPage::TsbReadFileClick);
     connect(TsbWriteFile, &QPushButton::clicked, this,
             &TCalibrationParametersPage::TsbWriteFileClick);
 }
 
 void TCalibrationParametersPage::InitSensorCoefficientsPage() {
     TDateTimePickerVerill->setDateTime(QDateTime::currentDateTime());
-    QTableWidget* grid = AdvStringGridVerill;
-    grid->setColumnCount(1 + vr::kTableColumns);
-    grid->setRowCount(1 + vr::kTableRows);
-    // Every cell is edited with the plain text editor; whether a data cell
-    // takes input follows the editing state.
-    grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
-                          QAbstractItemView::AnyKeyPressed);
-    for (int row = 0; row < grid->rowCount(); ++row) {
-        for (int column = 0; column < grid->columnCount(); ++column) {
-            auto* cell = new QTableWidgetItem;
-            cell->setTextAlignment(Qt::AlignCenter);
-            if (row == 0 || column == 0) {
-                cell->setFlags(Qt::ItemIsEnabled);
-                cell->setBackground(palette().button());
-            }
-            grid->setItem(row, column, cell);
-        }
-    }
-    for (int row = 1; row <= vr::kTableRows; ++row)
-        grid->item(row, 0)->setText(QString("ABCDEF%1").arg(row - 1));
-    for (int column = 1; column <= vr::kTableColumns; ++column)
-        grid->item(0, column)->setText(QString(QChar('A' + column - 1)));
-    grid->setColumnWidth(0, 55);
-    for (int column = 1; column <= vr::kTableColumns; ++column)
-        grid->setColumnWidth(column, 90);
+    LayOutHeadedGrid(AdvStringGridVerill, 1 + vr::kTableColumns, 1 + vr::kTableRows);
 
     FillCombo(TcmbxSensorVerillType, vr::kSensorTypeTexts);
     FillCombo(TcmbxSensorVerillTypeMeasuredPressure, vr::kPressureKindTexts);
@@ -276,17 +247,18 @@ void TCalibrationParametersPage::InitSensorCoefficientsPage() {
 // ------------------------------------------------------------ the inputs
 
 QLineEdit* TCalibrationParametersPage::FloatEdit(int input) const {
-    QLineEdit* const edits[] = {TedaVerillMinPressure, TedaVerillMaxUpLimit,
-                                TedaVerillMinValueRange, TedaVerillM0, TedaVerillM1,
-                                TedaVerillS0, TedaVerillS1, TedaVerillS2, TedaVerillS3};
+    QLineEdit* const edits[] = {
+        TedaVerillMinPressure, TedaVerillMaxUpLimit, TedaVerillMinValueRange,
+        TedaVerillM0,          TedaVerillM1,         TedaVerillS0,
+        TedaVerillS1,          TedaVerillS2,         TedaVerillS3};
     return edits[input];
 }
 
 QString TCalibrationParametersPage::FloatText(int input) const {
     if (input >= kCellInputs) {
         const int cell = input - kCellInputs;
-        const QTableWidgetItem* item = AdvStringGridVerill->item(1 + cell / vr::kTableColumns,
-                                                                 1 + cell % vr::kTableColumns);
+        const QTableWidgetItem* item =
+            AdvStringGridVerill->item(1 + cell / vr::kTableColumns, 1 + cell % vr::kTableColumns);
         return item ? item->text() : QString();
     }
     return FloatEdit(input)->text();
@@ -301,19 +273,15 @@ void TCalibrationParametersPage::ShowFloat(int input, float value) {
     } else {
         FloatEdit(input)->setText(text);
     }
-    FShown[static_cast<std::size_t>(input)] = ShownFloat{text, value};
+    FShown.Shown(static_cast<std::size_t>(input), text, value);
 }
 
 void TCalibrationParametersPage::ForgetFloat(int input) {
-    FShown[static_cast<std::size_t>(input)].reset();
+    FShown.Forget(static_cast<std::size_t>(input));
 }
 
 std::optional<float> TCalibrationParametersPage::FloatOfInput(int input) const {
-    const QString text = FloatText(input);
-    const auto& shown = FShown[static_cast<std::size_t>(input)];
-    if (shown && shown->text == text && std::isfinite(shown->value))
-        return shown->value;
-    return ombrel::ParseFloatText(text.toStdString());
+    return FShown.ValueOf(static_cast<std::size_t>(input), FloatText(input));
 }
 
 void TCalibrationParametersPage::RefuseEdit(QLineEdit* edit) {
@@ -344,12 +312,14 @@ bool TCalibrationParametersPage::CheckInputs() {
         }
     // Whole numbers within what their fields hold.
     const std::tuple<QLineEdit*, int64_t, int64_t> integers[] = {
-        {TedaVerillTempMin, std::numeric_limits<int16_t>::min(), std::numeric_limits<int16_t>::max()},
-        {TedaVerillTempMax, std::numeric_limits<int16_t>::min(), std::numeric_limits<int16_t>::max()},
+        {TedaVerillTempMin, std::numeric_limits<int16_t>::min(),
+         std::numeric_limits<int16_t>::max()},
+        {TedaVerillTempMax, std::numeric_limits<int16_t>::min(),
+         std::numeric_limits<int16_t>::max()},
         {TedaSensorVerillSN, 0, 0xFFFFFF},
     };
     for (const auto& [edit, low, high] : integers)
-        if (!vr::ParseWholeNumber(edit->text().toStdString(), low, high)) {
+        if (!ombrel::ParseWholeNumber(edit->text().toStdString(), low, high)) {
             RefuseEdit(edit);
             return false;
         }
@@ -368,15 +338,17 @@ bool TCalibrationParametersPage::CheckInputs() {
 
 void TCalibrationParametersPage::ApplyPage0(Page& page) const {
     for (int i = 0; i < 3; ++i)
-        vr::SetFloatAt(page, vr::kPage0Floats[static_cast<std::size_t>(i)], *FloatOfInput(kPage0Inputs + i));
+        vr::SetFloatAt(page, vr::kPage0Floats[static_cast<std::size_t>(i)],
+                       *FloatOfInput(kPage0Inputs + i));
     if (auto code = SelectedCode(TcmbxSensorVerillType, vr::kSensorTypeTexts))
         page[vr::kSensorType] = *code;
     if (auto code = SelectedCode(TcmbxSensorVerillTypeMeasuredPressure, vr::kPressureKindTexts))
         vr::SetU16At(page, vr::kPressureKind, *code);
     vr::SetMaterials(page, *vr::ExactCp1251(TedaVerillMaterials->text().toStdString()));
     auto whole = [](const QLineEdit* edit) {
-        return *vr::ParseWholeNumber(edit->text().toStdString(), std::numeric_limits<int32_t>::min(),
-                                     std::numeric_limits<int32_t>::max());
+        return *ombrel::ParseWholeNumber(edit->text().toStdString(),
+                                         std::numeric_limits<int32_t>::min(),
+                                         std::numeric_limits<int32_t>::max());
     };
     vr::SetU16At(page, vr::kTempMin, static_cast<uint16_t>(whole(TedaVerillTempMin)));
     vr::SetU16At(page, vr::kTempMax, static_cast<uint16_t>(whole(TedaVerillTempMax)));
@@ -395,16 +367,15 @@ void TCalibrationParametersPage::ApplyPage1(Page& page) const {
 
 void TCalibrationParametersPage::ApplyPage2(Page& page) const {
     for (int cell = 0; cell < kCellCount; ++cell)
-        vr::SetFloatAt(page,
-                       vr::TablePosition(cell / vr::kTableColumns, cell % vr::kTableColumns),
+        vr::SetFloatAt(page, vr::TablePosition(cell / vr::kTableColumns, cell % vr::kTableColumns),
                        *FloatOfInput(kCellInputs + cell));
 }
 
 // ------------------------------------------------------- showing pages
 
 void TCalibrationParametersPage::ClearPage0() {
-    for (QLineEdit* edit : {TedaSensorVerillSN, TedaVerillMaterials, TedaVerillTempMin,
-                            TedaVerillTempMax})
+    for (QLineEdit* edit :
+         {TedaSensorVerillSN, TedaVerillMaterials, TedaVerillTempMin, TedaVerillTempMax})
         edit->clear();
     for (int i = kPage0Inputs; i < kPage0Inputs + 3; ++i) {
         ForgetFloat(i);
@@ -445,10 +416,13 @@ void TCalibrationParametersPage::ShowPage0(const Page& page) {
     for (uint8_t byte : vr::MaterialsOf(page))
         materials += ombrel::CharToText(byte);
     TedaVerillMaterials->setText(FromCp1251(materials));
-    TedaVerillTempMin->setText(QString::number(static_cast<int16_t>(vr::U16At(page, vr::kTempMin))));
-    TedaVerillTempMax->setText(QString::number(static_cast<int16_t>(vr::U16At(page, vr::kTempMax))));
+    TedaVerillTempMin->setText(
+        QString::number(static_cast<int16_t>(vr::U16At(page, vr::kTempMin))));
+    TedaVerillTempMax->setText(
+        QString::number(static_cast<int16_t>(vr::U16At(page, vr::kTempMax))));
     for (int i = 0; i < 3; ++i)
-        ShowFloat(kPage0Inputs + i, vr::FloatAt(page, vr::kPage0Floats[static_cast<std::size_t>(i)]));
+        ShowFloat(kPage0Inputs + i,
+                  vr::FloatAt(page, vr::kPage0Floats[static_cast<std::size_t>(i)]));
 }
 
 void TCalibrationParametersPage::ShowPage1(const Page& page) {
@@ -469,21 +443,39 @@ void TCalibrationParametersPage::ShowPage1(const Page& page) {
 void TCalibrationParametersPage::ShowPage2(const Page& page) {
     for (int cell = 0; cell < kCellCount; ++cell)
         ShowFloat(kCellInputs + cell,
-                  vr::FloatAt(page, vr::TablePosition(cell / vr::kTableColumns,
-                                                      cell % vr::kTableColumns)));
+                  vr::FloatAt(
+                      page, vr::TablePosition(cell / vr::kTableColumns, cell % vr::kTableColumns)));
 }
 
 // ---------------------------------------------------- lock and unlock
 
 void TCalibrationParametersPage::LockPage() {
-    for (QWidget* w : std::initializer_list<QWidget*>{
-             TsbReadDeviceParametersVerill, TsbWriteDeviceParametersVerill, TsbReadFile,
-             TsbWriteFile, TedaFileName, TDateTimePickerVerill, Sheet(), TedaSensorVerillSN,
-             TedaVerillMaterials, TedaVerillTempMin, TedaVerillTempMax, TedaVerillMaxUpLimit,
-             TedaVerillMinPressure, TedaVerillMinValueRange, TedaVerillM0, TedaVerillM1,
-             TedaVerillS0, TedaVerillS1, TedaVerillS2, TedaVerillS3, TcmbxSensorVerillType,
-             TcmbxSensorVerillTypeMeasuredPressure, TcmbxVerillADCGain0, TcmbxVerillADCGain1,
-             TcmbxVerillCurrentControl, AdvStringGridVerill})
+    for (QWidget* w : std::initializer_list<QWidget*>{TsbReadDeviceParametersVerill,
+                                                      TsbWriteDeviceParametersVerill,
+                                                      TsbReadFile,
+                                                      TsbWriteFile,
+                                                      TedaFileName,
+                                                      TDateTimePickerVerill,
+                                                      Sheet(),
+                                                      TedaSensorVerillSN,
+                                                      TedaVerillMaterials,
+                                                      TedaVerillTempMin,
+                                                      TedaVerillTempMax,
+                                                      TedaVerillMaxUpLimit,
+                                                      TedaVerillMinPressure,
+                                                      TedaVerillMinValueRange,
+                                                      TedaVerillM0,
+                                                      TedaVerillM1,
+                                                      TedaVerillS0,
+                                                      TedaVerillS1,
+                                                      TedaVerillS2,
+                                                      TedaVerillS3,
+                                                      TcmbxSensorVerillType,
+                                                      TcmbxSensorVerillTypeMeasuredPressure,
+                                                      TcmbxVerillADCGain0,
+                                                      TcmbxVerillADCGain1,
+                                                      TcmbxVerillCurrentControl,
+                                                      AdvStringGridVerill})
         w->setEnabled(false);
 }
 
@@ -496,10 +488,10 @@ void TCalibrationParametersPage::UnlockPage() {
              TedaVerillS2, TedaVerillS3, AdvStringGridVerill})
         w->setEnabled(true);
     const bool editing = Form.EditingMode();
-    for (QWidget* w : std::initializer_list<QWidget*>{
-             TDateTimePickerVerill, TsbWriteFile, TcmbxSensorVerillType,
-             TcmbxSensorVerillTypeMeasuredPressure, TcmbxVerillADCGain0, TcmbxVerillADCGain1,
-             TcmbxVerillCurrentControl})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{TDateTimePickerVerill, TsbWriteFile, TcmbxSensorVerillType,
+                                         TcmbxSensorVerillTypeMeasuredPressure, TcmbxVerillADCGain0,
+                                         TcmbxVerillADCGain1, TcmbxVerillCurrentControl})
         w->setEnabled(editing);
 }
 
@@ -644,7 +636,8 @@ void TCalibrationParametersPage::TsbWriteFileClick() {
     platform::IniDocument doc;
     std::error_code exists;
     if (std::filesystem::exists(file, exists) && !doc.Load(file)) {
-        MessageBoxCentered(&Form, QString("Unable to write to %1").arg(path), "Ошибка", MB_ICONERROR);
+        MessageBoxCentered(&Form, QString("Unable to write to %1").arg(path), "Ошибка",
+                           MB_ICONERROR);
         return;
     }
     TDateTimePickerVerill->setDateTime(QDateTime::currentDateTime());
@@ -654,7 +647,8 @@ void TCalibrationParametersPage::TsbWriteFileClick() {
     if (!vr::WriteCoefficientEntries(doc, record, LabelSoftwareVersionValue->text().toStdString(),
                                      saved) ||
         !doc.Save(file)) {
-        MessageBoxCentered(&Form, QString("Unable to write to %1").arg(path), "Ошибка", MB_ICONERROR);
+        MessageBoxCentered(&Form, QString("Unable to write to %1").arg(path), "Ошибка",
+                           MB_ICONERROR);
         return;
     }
     MessageBoxCentered(&Form, "Файл успешно сохранен!", "Информация", MB_ICONINFORMATION);
@@ -730,7 +724,8 @@ void TCalibrationParametersPage::TsbReadFileClick() {
                vr::TextOfCode(vr::kCurrentControlTexts, *load.currentControl));
     for (int i = 0; i < 3; ++i)
         if (load.page0Floats[static_cast<std::size_t>(i)])
-            ShowFloat(kPage0Inputs + i, vr::FloatAt(p0, vr::kPage0Floats[static_cast<std::size_t>(i)]));
+            ShowFloat(kPage0Inputs + i,
+                      vr::FloatAt(p0, vr::kPage0Floats[static_cast<std::size_t>(i)]));
     for (int i = 0; i < 6; ++i)
         if (load.page1Floats[static_cast<std::size_t>(i)])
             ShowFloat(kPage1Inputs + i, vr::FloatAt(p1, vr::Page1Float(i)));

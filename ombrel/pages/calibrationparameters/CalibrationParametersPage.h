@@ -77,11 +77,6 @@ public slots:
     void TsbReadFileClick();
 
 private:
-    // A float as the page showed it: the text, and the value it came from.
-    struct ShownFloat {
-        QString text;
-        float value = 0;
-    };
     // The float inputs: the page-0 floats (write-check order), then M0, M1,
     // S0..S3, then the 60 table cells row by row.
     static constexpr int kFloatInputs = 3 + 6 + 60;
@@ -116,5 +111,5 @@ private:
     // The settled path of a file dialog; empty when cancelled.
     bool ChooseFile(bool save, const QString& proposedName, QString& path);
 
-    std::array<std::optional<ShownFloat>, kFloatInputs> FShown;
+    TShownFloats FShown{kFloatInputs};
 };

@@ -30,11 +30,17 @@ constexpr std::array<std::pair<const char*, std::size_t>, 3> kSensorFloats = {{
     {"Мин.Знач.Диап", kMinValueRange},
 }};
 
-std::string RowSection(int row) { return "ABCDEF" + std::to_string(row); }
+std::string RowSection(int row) {
+    return "ABCDEF" + std::to_string(row);
+}
 
-std::string FileFloat(float value) { return FormatCalibrationFloat(value, 15, 15); }
+std::string FileFloat(float value) {
+    return FormatCalibrationFloat(value, 15, 15);
+}
 
-bool IsLeapYear(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+bool IsLeapYear(int y) {
+    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+}
 
 int DaysInMonth(int y, int m) {
     static constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};

@@ -1,7 +1,7 @@
 // The calibration-data page end to end: the real library, the simulated
 // 0xF962 on a pseudo-terminal, the page in service mode.
-#include "CalibrationData.h"
 #include "CalibrationDataPage.h"
+#include "CalibrationData.h"
 
 #include "NumberFormat.h"
 #include "ProgramLine.h"
@@ -132,7 +132,8 @@ TEST(CalibrationDataPageTest, WriteSendsTheChecksummedPages) {
     EXPECT_EQ(page2[90 - 64], sum);
     EXPECT_EQ(Bytes(page2.begin(), page2.begin() + 26),
               Bytes(before[2].begin(), before[2].begin() + 26));
-    EXPECT_EQ(Bytes(page2.begin() + 27, page2.end()), Bytes(before[2].begin() + 27, before[2].end()));
+    EXPECT_EQ(Bytes(page2.begin() + 27, page2.end()),
+              Bytes(before[2].begin() + 27, before[2].end()));
     EXPECT_EQ(s.line.state().Device(0).FTransducerInformation.limitsUnitsCode, 2);
 }
 

@@ -61,13 +61,13 @@ TEST(CalibrationData, RecordOfPages1And2) {
     ok::Page answer1, answer2;
     std::reverse_copy(record.begin(), record.begin() + 64, answer1.begin());
     std::reverse_copy(record.begin() + 64, record.end(), answer2.begin());
-    EXPECT_EQ(answer1[0], 0x00); // position 63
-    EXPECT_EQ(answer1[1], 0x00); // position 62
+    EXPECT_EQ(answer1[0], 0x00);  // position 63
+    EXPECT_EQ(answer1[1], 0x00);  // position 62
     EXPECT_EQ(answer2[63], 0x80); // position 64
     EXPECT_EQ(answer2[62], 0x3F); // position 65
 
-    ok::Record12 read = ok::RecordOfPages(ok::ReversedPage(answer1.data()),
-                                          ok::ReversedPage(answer2.data()));
+    ok::Record12 read =
+        ok::RecordOfPages(ok::ReversedPage(answer1.data()), ok::ReversedPage(answer2.data()));
     read[24] = 0x23; // the high bits of a gain byte are not the gain
     const ok::Record12Fields back = ok::DecodeRecord12(read);
     EXPECT_EQ(back.coefficients, f.coefficients);

@@ -40,7 +40,8 @@ TEST(CalibrationPages, FloatFormat) {
         {0.0001f, 15, 15, "9.99999974737875E-5"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ombrel::FormatCalibrationFloat(c.value, c.digits, c.maxExponent), c.text) << c.text;
+        EXPECT_EQ(ombrel::FormatCalibrationFloat(c.value, c.digits, c.maxExponent), c.text)
+            << c.text;
 }
 
 TEST(CalibrationPages, AdcBytesKeepCodesOfEmptyLists) {
@@ -95,13 +96,13 @@ TEST(CalibrationPages, TypedNumbersWithinTheirFields) {
         std::optional<int64_t> value;
     };
     const Case cases[] = {
-        {"-40", -32768, 32767, -40},   {"65537", -32768, 32767, std::nullopt},
-        {" 12 ", 0, 0xFFFFFF, 12},     {"16777216", 0, 0xFFFFFF, std::nullopt},
+        {"-40", -32768, 32767, -40},       {"65537", -32768, 32767, std::nullopt},
+        {" 12 ", 0, 0xFFFFFF, 12},         {"16777216", 0, 0xFFFFFF, std::nullopt},
         {"-1", 0, 0xFFFFFF, std::nullopt}, {"1.5", 0, 100, std::nullopt},
-        {"", 0, 100, std::nullopt},    {"+7", 0, 100, 7},
+        {"", 0, 100, std::nullopt},        {"+7", 0, 100, 7},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(vr::ParseWholeNumber(c.text, c.low, c.high), c.value) << c.text;
+        EXPECT_EQ(ombrel::ParseWholeNumber(c.text, c.low, c.high), c.value) << c.text;
     EXPECT_EQ(vr::ExactCp1251("316L Ст"), std::optional<std::string>("316L \xD1\xF2"));
     EXPECT_EQ(vr::ExactCp1251("€"), std::optional<std::string>("\x88"));
     EXPECT_FALSE(vr::ExactCp1251("日本"));

@@ -1,7 +1,7 @@
 // The sensor calibration-parameter page end to end: the real library, the
 // simulated transmitters on a pseudo-terminal, the page in service mode.
-#include "CalibrationPages.h"
 #include "CalibrationParametersPage.h"
+#include "CalibrationPages.h"
 
 #include "NumberFormat.h"
 #include "ProgramLine.h"
@@ -41,9 +41,8 @@ struct ServiceLine {
     }
     TCalibrationParametersPage& page() { return *line.form().CalibrationParametersPage(); }
     Bytes Stored(uint8_t number) {
-        return line.sim().WithDevice(device, [number](hartsim::Device& d) {
-            return d.maker122.pressurePages.at(number);
-        });
+        return line.sim().WithDevice(
+            device, [number](hartsim::Device& d) { return d.maker122.pressurePages.at(number); });
     }
     void Read() {
         page().TsbReadDeviceParametersVerillClick();
@@ -61,7 +60,9 @@ struct ServiceLine {
         }
         return out;
     }
-    QString Cell(int row, int column) { return page().AdvStringGridVerill->item(row, column)->text(); }
+    QString Cell(int row, int column) {
+        return page().AdvStringGridVerill->item(row, column)->text();
+    }
 };
 
 // A file dialog that answers with a path and the first filter.
@@ -103,7 +104,8 @@ TEST(CalibrationParametersPageTest, ReadShowsTheThreePages) {
     EXPECT_EQ(p.TcmbxVerillADCGain0->currentText(), "8");
     EXPECT_EQ(p.TcmbxVerillADCGain1->currentText(), "16");
     EXPECT_EQ(p.TcmbxVerillCurrentControl->currentText(), "420 мкА");
-    EXPECT_EQ(s.Cell(3, 2), QString::fromStdString(ombrel::FormatCalibrationFloat(2.0f + 1.0f / 7.0f)));
+    EXPECT_EQ(s.Cell(3, 2),
+              QString::fromStdString(ombrel::FormatCalibrationFloat(2.0f + 1.0f / 7.0f)));
     EXPECT_EQ(s.Cell(0, 1), "A");
     EXPECT_EQ(s.Cell(10, 0), "ABCDEF9");
     EXPECT_TRUE(p.TsbWriteDeviceParametersVerill->isEnabled());
@@ -280,9 +282,10 @@ TEST(CalibrationParametersPageTest, SaveAndLoadTheCoefficientFile) {
     // Another sensor's file, loaded and written to the device.
     testsupport::WriteFile(
         dir.file("other.coe"),
-        platform::Utf8ToCp1251("[Набор коэффициентов от:]\r\nДата сохранения=03.01.2025 14:05:09\r\n"
-                               "[Сенсор]\r\nСерийный номер=42\r\nМодель=0\r\nВерсия ПО=9\r\n"
-                               "[M]\r\n0=0.699999988079071\r\n[ABCDEF9]\r\n0=1\r\n1=2\r\n"));
+        platform::Utf8ToCp1251(
+            "[Набор коэффициентов от:]\r\nДата сохранения=03.01.2025 14:05:09\r\n"
+            "[Сенсор]\r\nСерийный номер=42\r\nМодель=0\r\nВерсия ПО=9\r\n"
+            "[M]\r\n0=0.699999988079071\r\n[ABCDEF9]\r\n0=1\r\n1=2\r\n"));
     s.line.boxes().Clear();
     {
         FilePresenter files(dir.file("other.coe"));

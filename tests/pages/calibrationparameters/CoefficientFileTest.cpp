@@ -91,7 +91,8 @@ TEST(CoefficientFile, SavedFileLoadsBackBitExact) {
     EXPECT_EQ(load.record.page0, expected.page0);
     EXPECT_EQ(load.record.page1, expected.page1);
     EXPECT_EQ(load.record.page2, expected.page2);
-    EXPECT_TRUE(std::all_of(load.tableCells.begin(), load.tableCells.end(), [](bool b) { return b; }));
+    EXPECT_TRUE(
+        std::all_of(load.tableCells.begin(), load.tableCells.end(), [](bool b) { return b; }));
 }
 
 TEST(CoefficientFile, EntriesByPositionAndInFileOrder) {
