@@ -212,3 +212,16 @@ TEST(CalibrationDataPageTest, UnsupportedPageStaysEmptyAndUnwritten) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(CalibrationDataPageTest, ShowingTheTabReadsOnlyWhenAskedTo) {
+    DataLine s;
+    s.page().TtbshtORN47KRShow();
+    EXPECT_TRUE(s.Sent().empty());
+    s.line.state().SetAutoReadDeviceParametres(true);
+    s.page().TtbshtORN47KRShow();
+    EXPECT_EQ(s.Sent(), (std::vector<std::string>{"122", "125/0", "125/1", "125/2"}));
+}
+
+} // namespace
