@@ -217,6 +217,7 @@ namespace {
 
 TEST(CalibrationDataPageTest, ShowingTheTabReadsOnlyWhenAskedTo) {
     DataLine s;
+    s.line.state().SetAutoReadDeviceParametres(false);
     s.page().TtbshtORN47KRShow();
     EXPECT_TRUE(s.Sent().empty());
     s.line.state().SetAutoReadDeviceParametres(true);
