@@ -1,15 +1,19 @@
 #include "DevicePage.h"
 
+#include "NumberFormat.h"
 #include "TextCodec.h"
 
 #include <QComboBox>
 #include <QEvent>
 #include <QFrame>
+#include <QLineEdit>
 #include <QLocale>
 #include <QScrollArea>
+#include <QTableWidget>
 #include <QVBoxLayout>
 
 #include <clocale>
+#include <cmath>
 
 TDevicePage::TDevicePage(TTMainForm& form, QWidget* sheet, const char* name)
     : QWidget(sheet), Form(form), FSheet(sheet) {
@@ -64,4 +68,42 @@ uint32_t TPageReads::Of(uint8_t slot, uint32_t selection) const {
     if (slot >= std::size(entries_) || entries_[slot].selection != selection)
         return 0;
     return entries_[slot].groups;
+}
+
+std::optional<float> TShownFloats::ValueOf(std::size_t input, const QString& text) const {
+    const Entry& e = shown_[input];
+    if (e.valid && e.text == text && std::isfinite(e.value))
+        return e.value;
+    return ombrel::ParseFloatText(text.toStdString());
+}
+
+QLineEdit* TDevicePage::CentredEdit(const char* name) {
+    auto* edit = Named(new QLineEdit, name);
+    edit->setAlignment(Qt::AlignCenter);
+    return edit;
+}
+
+void TDevicePage::LayOutHeadedGrid(QTableWidget* grid, int columns, int rows) {
+    grid->setColumnCount(columns);
+    grid->setRowCount(rows);
+    grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                          QAbstractItemView::AnyKeyPressed);
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < columns; ++column) {
+            auto* cell = new QTableWidgetItem;
+            cell->setTextAlignment(Qt::AlignCenter);
+            if (row == 0 || column == 0) {
+                cell->setFlags(Qt::ItemIsEnabled);
+                cell->setBackground(palette().button());
+            }
+            grid->setItem(row, column, cell);
+        }
+    }
+    for (int row = 1; row < rows; ++row)
+        grid->item(row, 0)->setText(QString("ABCDEF%1").arg(row - 1));
+    for (int column = 1; column < columns; ++column)
+        grid->item(0, column)->setText(QString(QChar('A' + column - 1)));
+    grid->setColumnWidth(0, 55);
+    for (int column = 1; column < columns; ++column)
+        grid->setColumnWidth(column, 90);
 }

@@ -11,10 +11,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 class QColor;
 class QComboBox;
+class QLineEdit;
+class QTableWidget;
 class TTMainForm;
 
 // What a page's reads really filled, per slot: a set of the page's groups
@@ -39,6 +43,30 @@ private:
     Entry entries_[64];
 };
 
+// What a page showed of its float inputs: the text and the value it came
+// from. Seven shown digits do not always give the value back, so a write
+// of an unchanged text sends the value itself.
+class TShownFloats {
+public:
+    explicit TShownFloats(std::size_t inputs) : shown_(inputs) {}
+    void Shown(std::size_t input, const QString& text, float value) {
+        shown_[input] = Entry{true, text, value};
+    }
+    void Forget(std::size_t input) { shown_[input] = Entry{}; }
+    // The value to write for the input's text: the value shown when the text
+    // is unchanged and a number, else the typed number; nothing when the
+    // text is no number a float holds.
+    std::optional<float> ValueOf(std::size_t input, const QString& text) const;
+
+private:
+    struct Entry {
+        bool valid = false;
+        QString text;
+        float value = 0;
+    };
+    std::vector<Entry> shown_;
+};
+
 class TDevicePage : public QWidget {
     Q_OBJECT
 public:
@@ -61,6 +89,14 @@ protected:
     // 1251), no item selected.
     static void FillFromTable(QComboBox* combo, std::size_t rows,
                               const std::function<std::string(uint32_t)>& text);
+
+    // A centred edit with its object name.
+    static QLineEdit* CentredEdit(const char* name);
+    // A coefficient grid of columns x rows with one head row ("A", "B", ..)
+    // and one head column ("ABCDEF0", "ABCDEF1", ..), heads greyed and not
+    // editable, every cell centred, the data cells edited in place; column 0
+    // is 55 pixels wide, the others 90.
+    void LayOutHeadedGrid(QTableWidget* grid, int columns, int rows);
 
     // Numbers are shown and read with '.' as the decimal separator (the
     // pages set it before they read or write).

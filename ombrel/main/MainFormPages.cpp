@@ -68,6 +68,7 @@ QStringList ValueListTexts(ombrel::ValueList list, const CHARTDevice& device) {
 
 void TTMainForm::BuildPages() {
     TOpenDialog = new TFileDialog(this);
+    TSaveDialog = new TFileDialog(this, true);
     CraphColorDialog = new TColorDialog(this);
     CraphPrintDialog = new TPrintDialog(this);
     FDeviceInformationPage = new TDeviceInformationPage(*this, TtbshtDeviceInformantion);

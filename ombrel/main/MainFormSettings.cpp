@@ -119,3 +119,11 @@ void TTMainForm::ReloadHartIni() {
     for (CHARTDevice& device : FDevices)
         device.ReloadINI();
 }
+
+const std::vector<uint8_t>& TTMainForm::UnitCodeList(std::string_view section) const {
+    static const std::vector<uint8_t> none;
+    for (std::size_t i = 0; i < ombrel::kUnitCodeSections.size(); ++i)
+        if (section == ombrel::kUnitCodeSections[i])
+            return FUnitCodeLists[i];
+    return none;
+}

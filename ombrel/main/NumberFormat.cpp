@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
 
 namespace ombrel {
@@ -210,6 +213,67 @@ std::optional<float> ParseFloatText(std::string_view text) {
     if (!std::isfinite(value) || std::fabs(value) > std::numeric_limits<float>::max())
         return std::nullopt;
     return static_cast<float>(value);
+}
+
+std::string FormatCalibrationFloat(double value, int digits, int maxFixedExponent) {
+    if (std::isnan(value))
+        return std::signbit(value) ? "-NAN" : "NAN";
+    if (std::isinf(value))
+        return value < 0 ? "-INF" : "INF";
+    if (value == 0)
+        return "0";
+    // d.ddd...e+xx with digits significant digits.
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.*e", digits - 1, std::fabs(value));
+    const char* e = std::strchr(buffer, 'e');
+    const int exponent10 = std::atoi(e + 1); // value = d.ddd x 10^exponent10
+    std::string mantissa;
+    for (const char* p = buffer; p < e; ++p)
+        if (*p != '.')
+            mantissa += *p;
+    while (mantissa.size() > 1 && mantissa.back() == '0')
+        mantissa.pop_back();
+    const int decimalExponent = exponent10 + 1; // value = 0.ddd x 10^decimalExponent
+    std::string out = value < 0 ? "-" : "";
+    if (decimalExponent >= -3 && decimalExponent <= maxFixedExponent) {
+        if (decimalExponent <= 0) {
+            out += "0.";
+            out.append(static_cast<std::size_t>(-decimalExponent), '0');
+            out += mantissa;
+        } else if (static_cast<std::size_t>(decimalExponent) >= mantissa.size()) {
+            out += mantissa;
+            out.append(static_cast<std::size_t>(decimalExponent) - mantissa.size(), '0');
+        } else {
+            out += mantissa.substr(0, static_cast<std::size_t>(decimalExponent));
+            out += '.';
+            out += mantissa.substr(static_cast<std::size_t>(decimalExponent));
+        }
+        return out;
+    }
+    out += mantissa[0];
+    if (mantissa.size() > 1) {
+        out += '.';
+        out += mantissa.substr(1);
+    }
+    out += 'E';
+    out += std::to_string(exponent10);
+    return out;
+}
+
+std::optional<int64_t> ParseWholeNumber(std::string_view text, int64_t low, int64_t high) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+        text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
+        text.remove_suffix(1);
+    if (!text.empty() && text.front() == '+')
+        text.remove_prefix(1);
+    if (text.empty() || text.size() > 18)
+        return std::nullopt;
+    int64_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || value < low || value > high)
+        return std::nullopt;
+    return value;
 }
 
 bool FloatsEqualWithin(float tolerance, float a, float b) {

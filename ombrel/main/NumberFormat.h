@@ -30,6 +30,18 @@ std::string FormatGeneral(double value, int precision, int exponentDigits);
 // other text, and for a number that a float cannot hold.
 std::optional<float> ParseFloatText(std::string_view text);
 
+// The general format of the service pages: rounded to digits significant
+// digits; fixed notation when the decimal exponent e (the value as
+// 0.ddd x 10^e) lies in -3..maxFixedExponent, else d.dddE[-]x; no trailing
+// zeros; '.' as the point; NAN and INF with the sign bit's minus. The pages
+// show floats with 7 digits up to exponent 7; the coefficient file holds 15
+// up to 15.
+std::string FormatCalibrationFloat(double value, int digits = 7, int maxFixedExponent = 7);
+
+// A typed whole decimal number (blanks around it, an optional sign) within
+// [low, high]; nothing for any other text.
+std::optional<int64_t> ParseWholeNumber(std::string_view text, int64_t low, int64_t high);
+
 // true when |b - a| < tolerance (computed in double) or a == b.
 bool FloatsEqualWithin(float tolerance, float a, float b);
 

@@ -45,6 +45,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class QAction;
@@ -239,6 +240,11 @@ public:
     int32_t& AdjustingVoltage() { return FAdjustingVoltage; }
     int32_t& CalibratingVoltage() { return FCalibratingVoltage; }
     uint8_t& VoltageCalibrationSavedType() { return FVoltageCalibrationSavedType; }
+    // The command-line switch "/editing": the service pages' inputs writable.
+    bool EditingMode() const { return FEditingMode != 0; }
+    // The HART unit codes of a _UNIT_CODE section of Ombrel.ini, in file
+    // order (empty when the section is missing or unknown).
+    const std::vector<uint8_t>& UnitCodeList(std::string_view section) const;
     // The units in which the Parameters page shows its PV values, and the
     // flow and level pressures.
     uint8_t& LastPvUnitCode() { return FLastPvUnitCode; }
@@ -348,6 +354,14 @@ public:
     // The window's file dialog (the last name and filter carry over), and
     // the graph's colour and print dialogs.
     TFileDialog* TOpenDialog = nullptr;
+    // The window's save dialog (the filter chosen last carries over).
+    TFileDialog* TSaveDialog = nullptr;
+    // The last calibration-parameter page of each kind that the sensor
+    // calibration page read or wrote, or that a coefficient file gave: the
+    // whole 241-byte block, page number first.
+    std::array<uint8_t, 241> FCalibrationPage0{};
+    std::array<uint8_t, 241> FCalibrationPage1{};
+    std::array<uint8_t, 241> FCalibrationPage2{};
     TColorDialog* CraphColorDialog = nullptr;
     TPrintDialog* CraphPrintDialog = nullptr;
     // The loop-current tab follows the selected device's current output:

@@ -262,6 +262,22 @@ std::vector<std::string> IniDocument::Keys(std::string_view section) const {
     return out;
 }
 
+std::vector<std::pair<std::string, std::string>>
+IniDocument::Entries(std::string_view section) const {
+    std::vector<std::pair<std::string, std::string>> out;
+    auto sec = FindSection(Utf8ToCp1251(section));
+    if (!sec)
+        return out;
+    auto end = SectionEnd(*sec);
+    for (std::size_t i = *sec + 1; i < end; ++i) {
+        const auto& raw = lines_[i].raw;
+        if (Trim(raw).empty() || IsComment(raw))
+            continue;
+        out.emplace_back(Cp1251ToUtf8(KeyOf(raw)), Cp1251ToUtf8(ValueOf(raw)));
+    }
+    return out;
+}
+
 std::string IniDocument::Text() const {
     std::string out;
     for (const auto& l : lines_) {

@@ -385,11 +385,12 @@ TEST(Maker122, CalibrationDataNeverOverrunsAFrameOrTheCallersBuffer) {
     EXPECT_EQ(line.Error(), HART_ERR_DEVICE_RESPONSE); // more than the device's page
     EXPECT_EQ(rec.command, 126u);
 
-    // The page reads back at the caller's size.
+    // The page reads back at the caller's size, its positions last first.
     Bytes page(64);
     uint32_t outLength = 0;
     ASSERT_EQ(C125_ReadCalibrationData(line.h(), 2, page.data(), 64, &outLength, &rec), 1);
-    EXPECT_EQ(page, Pattern(2, 64));
+    const Bytes stored = line.Store([](auto& s) { return s.calibrationDataPages.at(2); });
+    EXPECT_EQ(page, Bytes(stored.rbegin(), stored.rend()));
     EXPECT_EQ(outLength, 64u);
 
     // A size no answer can carry is never taken for the length of a short

@@ -226,3 +226,11 @@ TEST(IniDocument, KeysAndSectionsInFileOrder) {
     doc.Remove("B", "K2");
     EXPECT_EQ(doc.Keys("B"), (std::vector<std::string>{"k1"}));
 }
+
+TEST(IniDocument, EntriesInFileOrderWithDuplicates) {
+    platform::IniDocument doc;
+    doc.Parse("[R]\r\n5=1\r\n;note\r\n2 = \"7\"\r\n5=3\r\n[R]\r\nx=9\r\n");
+    using Entry = std::pair<std::string, std::string>;
+    EXPECT_EQ(doc.Entries("r"), (std::vector<Entry>{{"5", "1"}, {"2", "7"}, {"5", "3"}}));
+    EXPECT_TRUE(doc.Entries("missing").empty());
+}

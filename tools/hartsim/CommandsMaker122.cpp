@@ -159,10 +159,12 @@ Reply Read125(Device& device, const Request& request) {
         return DataWriter().U8(number).Bytes(*page).Ok();
     }
     case Layout125::CalibrationDataPages: {
+        // The page's positions in reverse order: position 63 first.
         const std::vector<uint8_t>* page = CalibrationDataPage(s, number);
         if (!page)
             return Reply::Error(code::InvalidBlock);
-        return DataWriter().U8(number).Bytes(*page).Ok();
+        const std::vector<uint8_t> reversed(page->rbegin(), page->rend());
+        return DataWriter().U8(number).Bytes(reversed).Ok();
     }
     case Layout125::CoefficientBlocks:
     case Layout125::CoefficientRecord:
@@ -471,6 +473,86 @@ std::vector<uint8_t> Pattern(uint8_t block, std::size_t length) {
     return bytes;
 }
 
+// Little-endian fields of the calibration pages.
+void PutLE(std::vector<uint8_t>& bytes, std::size_t at, uint32_t value, std::size_t width) {
+    platform::PutLE(bytes.data() + at, value, width);
+}
+
+void PutLEFloat(std::vector<uint8_t>& bytes, std::size_t at, float value) {
+    platform::PutLEFloat(bytes.data() + at, value);
+}
+
+// The complement of the 8-bit sum of the first count bytes.
+uint8_t Checksum(const std::vector<uint8_t>& bytes, std::size_t from, std::size_t count) {
+    unsigned sum = 0;
+    for (std::size_t i = from; i < from + count; ++i)
+        sum += bytes[i];
+    return static_cast<uint8_t>(~sum);
+}
+
+// The pressure calibration pages of the revision variants 1 and 3 as a
+// sensor holds them; stored without the page number (page position p is
+// byte p - 1). The bytes that no field names keep the pattern.
+void PlausiblePressurePages(StoreMaker122& s) {
+    std::vector<uint8_t>& p0 = s.pressurePages[0];
+    PutLEFloat(p0, 1 - 1, -100.0f); // minimum pressure
+    PutLEFloat(p0, 5 - 1, 1600.0f); // maximum upper limit
+    PutLEFloat(p0, 9 - 1, 0.16f);   // minimum range
+    p0[14 - 1] = 1;                 // capacitive
+    PutLE(p0, 15 - 1, 2, 2);        // differential pressure
+    const char materials[] = "316L";
+    std::fill_n(p0.begin() + 16, 63, uint8_t{0});
+    std::copy_n(materials, 4, p0.begin() + 16);
+    PutLE(p0, 80 - 1, static_cast<uint16_t>(-40), 2);
+    PutLE(p0, 82 - 1, 85, 2);
+    PutLE(p0, 88 - 1, 1234567, 3); // sensor serial number
+
+    std::vector<uint8_t>& p1 = s.pressurePages[1];
+    const float coefficients[] = {0.5f, -1.25f, 0.001f, 1.0f, 2.5e-5f, -3.0f};
+    for (std::size_t i = 0; i < 6; ++i)
+        PutLEFloat(p1, 4 * i, coefficients[i]);
+    p1[25 - 1] = 0xB3; // gain 8, 420 uA, bits 4..5 set
+    p1[26 - 1] = 0x24; // gain 16, high bits set
+    const float outputs[] = {0.0f, 1.0f, 0.0f, 1.0f};
+    for (std::size_t i = 0; i < 4; ++i)
+        PutLEFloat(p1, 27 - 1 + 4 * i, outputs[i]);
+
+    std::vector<uint8_t>& p2 = s.pressurePages[2];
+    for (std::size_t r = 0; r < 10; ++r)
+        for (std::size_t c = 0; c < 6; ++c)
+            PutLEFloat(p2, 24 * r + 4 * c, static_cast<float>(r) + static_cast<float>(c) / 7.0f);
+}
+
+// The calibration-data pages of the 0xF962 in page order, with their
+// checksums; positions that no write covers keep the pattern.
+void PlausibleCalibrationData(StoreMaker122& s) {
+    std::vector<uint8_t>& p0 = s.calibrationDataPages[0];
+    const float page0[] = {1.0f, 1.0f, 0.0f, 160.0f, 0.0f, 160.0f, 0.0f, 1.0f, 0.0f, 2621.0f, 0.5f};
+    for (std::size_t i = 0; i < 11; ++i)
+        PutLEFloat(p0, 4 * i, page0[i]);
+    PutLE(p0, 44, 123456, 3); // device serial number
+    PutLE(p0, 47, 654321, 3); // sensor serial number
+    p0[50] = 1;               // kPa
+    p0[51] = 1;               // reed switch locked
+    p0[52] = Checksum(p0, 0, 52);
+
+    // Pages 1 and 2 as one record of 128 positions.
+    std::vector<uint8_t> record(s.calibrationDataPages[1]);
+    record.insert(record.end(), s.calibrationDataPages[2].begin(), s.calibrationDataPages[2].end());
+    const float coefficients[] = {0.5f, -1.25f, 0.001f, 1.0f, 2.5e-5f, -3.0f};
+    for (std::size_t i = 0; i < 6; ++i)
+        PutLEFloat(record, 4 * i, coefficients[i]);
+    record[24] = 0x23; // gain 8, high bits set
+    record[25] = 0x00; // gain 1
+    for (std::size_t r = 0; r < 4; ++r)
+        for (std::size_t c = 0; c < 4; ++c)
+            PutLEFloat(record, 26 + 16 * r + 4 * c,
+                       1.5f * static_cast<float>(r) - static_cast<float>(c));
+    record[90] = Checksum(record, 0, 90);
+    std::copy_n(record.begin(), 64, s.calibrationDataPages[1].begin());
+    std::copy_n(record.begin() + 64, 64, s.calibrationDataPages[2].begin());
+}
+
 } // namespace
 
 void RegisterMaker122(CommandTable& table) {
@@ -523,6 +605,10 @@ void InitMaker122(Device& device) {
         s.pressurePages[page] = Pattern(page, kPressurePageLength);
     for (uint8_t page = 0; page < kCalibrationDataPages; ++page)
         s.calibrationDataPages[page] = Pattern(page, kCalibrationDataPageLength);
+    if (variant1 || variant3)
+        PlausiblePressurePages(s);
+    if (dataPages)
+        PlausibleCalibrationData(s);
     for (std::size_t i = 0; i < s.coefficients.size(); ++i)
         s.coefficients[i] = 0x01000000u * static_cast<uint32_t>(i + 1) + static_cast<uint32_t>(i);
 }

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -45,6 +46,9 @@ public:
     // in file order.
     std::vector<std::string> Sections() const;
     std::vector<std::string> Keys(std::string_view section) const;
+    // The entries (key, value as Get gives it) of the first section of a
+    // name, in file order, a key listed twice twice.
+    std::vector<std::pair<std::string, std::string>> Entries(std::string_view section) const;
 
     // The file's text in code page 1251.
     std::string Text() const;

@@ -1,0 +1,228 @@
+// The calibration-data page end to end: the real library, the simulated
+// 0xF962 on a pseudo-terminal, the page in service mode.
+#include "CalibrationDataPage.h"
+#include "CalibrationData.h"
+
+#include "NumberFormat.h"
+#include "ProgramLine.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+
+#include <gtest/gtest.h>
+
+using testsupport::ProgramLine;
+namespace ok = ombrel::orn47kr;
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+struct DataLine {
+    testsupport::EnvGuard env;
+    ProgramLine line;
+    std::size_t device;
+
+    DataLine() : device(line.AddModel("F962", 0)) {
+        env.Set("OMBREL_FAST_WAITS", "1"); // the library's second before 126's answer
+        testsupport::WriteFile(line.dataFolder() + "Ombrel.ini",
+                               "[ORN_47KR_UNIT_CODE]\r\nU0=11\r\nU1=12\r\nU2=237\r\nU3=10\r\n");
+        line.Start({"/tun"});
+        EXPECT_TRUE(line.Identify(0));
+        EXPECT_TRUE(line.Select(0));
+        line.sim().Log().Clear();
+        line.boxes().Clear();
+    }
+    TCalibrationDataPage& page() { return *line.form().CalibrationDataPage(); }
+    Bytes Stored(uint8_t number) {
+        return line.sim().WithDevice(device, [number](hartsim::Device& d) {
+            return d.maker122.calibrationDataPages.at(number);
+        });
+    }
+    std::vector<std::string> Sent() {
+        std::vector<std::string> out;
+        for (const hartsim::LoggedRequest& r : line.sim().Requests()) {
+            std::string text = std::to_string(r.number);
+            if ((r.number == 125 || r.number == 126) && !r.data.empty())
+                text += "/" + std::to_string(r.data[0]);
+            out.push_back(text);
+        }
+        return out;
+    }
+    void Read() {
+        page().TsbReadDeviceParametersORN47KRClick();
+        line.sim().Log().Clear();
+        line.boxes().Clear();
+    }
+};
+
+TEST(CalibrationDataPageTest, StartsWithItsDefaults) {
+    DataLine s;
+    TCalibrationDataPage& p = s.page();
+    EXPECT_EQ(p.TcmbxUnit->count(), 4);
+    EXPECT_EQ(p.TcmbxUnit->currentText(), "кПа");
+    EXPECT_EQ(p.TcmbxBlockingReedSwitch->currentText(), "Заблокирован");
+    EXPECT_EQ(p.TcmbxORN47KRADCGain0->currentText(), "8");
+    EXPECT_EQ(p.TedaCoeffCurrentScale->text(), "2621");
+    EXPECT_EQ(p.AdvStringGridORN47KR->item(1, 2)->text(), "1.0");
+    EXPECT_EQ(p.AdvStringGridORN47KR->item(1, 0)->text(), "ABCDEF0");
+    // The defaults are no device's values: nothing to write before a read.
+    p.TsbWriteDeviceParametersORN47KRClick();
+    ASSERT_EQ(s.line.boxes().Count(), 1u);
+    EXPECT_EQ(s.line.boxes().Last().text, "Нет данных для записи!");
+    EXPECT_TRUE(s.Sent().empty());
+}
+
+TEST(CalibrationDataPageTest, ReadShowsTheAdcCodesAndThePages) {
+    DataLine s;
+    TCalibrationDataPage& p = s.page();
+    p.TsbReadDeviceParametersORN47KRClick();
+    EXPECT_EQ(s.line.boxes().Count(), 0u);
+    EXPECT_EQ(s.Sent(), (std::vector<std::string>{"122", "125/0", "125/1", "125/2"}));
+    EXPECT_EQ(p.TedaCoeffCorrPORN47KR->text(), "1");
+    EXPECT_EQ(p.TedaMaxDiapTransform->text(), "160");
+    EXPECT_EQ(p.TedaCoeffCurrentScale->text(), "2621");
+    EXPECT_EQ(p.TedaTimeDamping->text(), "0.5");
+    EXPECT_EQ(p.TedaSerialDeviceORN47KR->text(), "123456");
+    EXPECT_EQ(p.TedaSerialSensorORN47KR->text(), "654321");
+    EXPECT_EQ(p.TcmbxUnit->currentText(), "кПа");
+    EXPECT_EQ(p.TcmbxBlockingReedSwitch->currentText(), "Заблокирован");
+    EXPECT_EQ(p.TedaORN47KRM1->text(), "-1.25");
+    EXPECT_EQ(p.TedaORN47KRS2->text(), "2.5E-5");
+    EXPECT_EQ(p.TcmbxORN47KRADCGain0->currentText(), "8"); // 0x23
+    EXPECT_EQ(p.TcmbxORN47KRADCGain1->currentText(), "1");
+    EXPECT_EQ(p.AdvStringGridORN47KR->item(3, 2)->text(), "2"); // row 2, column B: 1.5 * 2 - 1
+    EXPECT_EQ(p.TedadPCode->text(), QString::fromStdString(ombrel::FormatCalibrationFloat(
+                                        std::bit_cast<float>(0x00010203u))));
+    EXPECT_EQ(s.line.state().Device(0).FTransducerInformation.limitsUnitsCode, 1);
+}
+
+// A write of what a read showed: page 0, command 0, pages 1 and 2, each
+// with its checksum, and the device holds what it held.
+TEST(CalibrationDataPageTest, WriteSendsTheChecksummedPages) {
+    DataLine s;
+    const Bytes before[] = {s.Stored(0), s.Stored(1), s.Stored(2)};
+    s.Read();
+    s.page().TedaSerialSensorORN47KR->setText("16777215");
+    s.page().TcmbxUnit->setCurrentIndex(s.page().TcmbxUnit->findText("МПа"));
+    s.page().TsbWriteDeviceParametersORN47KRClick();
+    EXPECT_EQ(s.line.boxes().Count(), 0u);
+    EXPECT_EQ(s.Sent(), (std::vector<std::string>{"126/0", "0", "126/1", "126/2"}));
+    const auto requests = testsupport::RequestsOf(s.line.sim(), 126);
+    ASSERT_EQ(requests.size(), 3u);
+    EXPECT_EQ(requests[0].data.size(), 1u + 53);
+    EXPECT_EQ(requests[1].data.size(), 1u + 64);
+    EXPECT_EQ(requests[2].data.size(), 1u + 27);
+
+    Bytes page0 = before[0];
+    page0[47] = page0[48] = page0[49] = 0xFF;
+    page0[50] = 2;
+    page0[52] = ok::CalibrationDataChecksum(page0.data(), 52);
+    EXPECT_EQ(s.Stored(0), page0);
+    // The gain byte goes as its code; the rest as the device held it.
+    Bytes page1 = before[1];
+    page1[24] = 0x03;
+    Bytes record = page1;
+    record.insert(record.end(), before[2].begin(), before[2].end());
+    const uint8_t sum = ok::CalibrationDataChecksum(record.data(), 90);
+    EXPECT_EQ(s.Stored(1), page1);
+    const Bytes page2 = s.Stored(2);
+    EXPECT_EQ(page2[90 - 64], sum);
+    EXPECT_EQ(Bytes(page2.begin(), page2.begin() + 26),
+              Bytes(before[2].begin(), before[2].begin() + 26));
+    EXPECT_EQ(Bytes(page2.begin() + 27, page2.end()),
+              Bytes(before[2].begin() + 27, before[2].end()));
+    EXPECT_EQ(s.line.state().Device(0).FTransducerInformation.limitsUnitsCode, 2);
+}
+
+TEST(CalibrationDataPageTest, RefusedInputsSendNothing) {
+    DataLine s;
+    s.Read();
+    TCalibrationDataPage& p = s.page();
+    struct Case {
+        const char* what;
+        std::function<void()> spoil;
+        std::function<void()> mend;
+    };
+    const Case cases[] = {
+        {"serial beyond 24 bits", [&] { p.TedaSerialDeviceORN47KR->setText("16777217"); },
+         [&] { p.TedaSerialDeviceORN47KR->setText("1"); }},
+        {"negative serial", [&] { p.TedaSerialSensorORN47KR->setText("-1"); },
+         [&] { p.TedaSerialSensorORN47KR->setText("1"); }},
+        {"no unit", [&] { p.TcmbxUnit->setCurrentIndex(-1); },
+         [&] { p.TcmbxUnit->setCurrentIndex(0); }},
+        {"no gain", [&] { p.TcmbxORN47KRADCGain1->setCurrentIndex(-1); },
+         [&] { p.TcmbxORN47KRADCGain1->setCurrentIndex(0); }},
+        {"empty float", [&] { p.TedaCoeffCorrPORN47KR->setText(""); },
+         [&] { p.TedaCoeffCorrPORN47KR->setText("1"); }},
+        {"comma in a cell", [&] { p.AdvStringGridORN47KR->item(2, 3)->setText("1,5"); },
+         [&] { p.AdvStringGridORN47KR->item(2, 3)->setText("1.5"); }},
+    };
+    const uint8_t unitBefore = s.line.state().Device(0).FTransducerInformation.limitsUnitsCode;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.spoil();
+        p.TsbWriteDeviceParametersORN47KRClick();
+        ASSERT_EQ(s.line.boxes().Count(), 1u);
+        EXPECT_EQ(s.line.boxes().Last().text, "Неверный данные в выделенном поле.");
+        EXPECT_TRUE(s.Sent().empty());
+        EXPECT_TRUE(p.TsbWriteDeviceParametersORN47KR->isEnabled());
+        EXPECT_EQ(s.line.state().Device(0).FTransducerInformation.limitsUnitsCode, unitBefore);
+        c.mend();
+        s.line.boxes().Clear();
+    }
+}
+
+TEST(CalibrationDataPageTest, RefusedAdcCodesStillReadThePages) {
+    DataLine s;
+    hartsim::Fault refuse;
+    refuse.command = 122;
+    refuse.responseCodes = {7};
+    s.line.sim().AddFault(s.device, refuse);
+    s.page().TsbReadDeviceParametersORN47KRClick();
+    EXPECT_EQ(s.line.boxes().Count(), 1u);
+    EXPECT_EQ(s.Sent(), (std::vector<std::string>{"122", "125/0", "125/1", "125/2"}));
+    EXPECT_EQ(s.page().TedadPCode->text(), "");
+    EXPECT_EQ(s.page().TedaSerialSensorORN47KR->text(), "654321");
+    EXPECT_EQ(s.page().TedaORN47KRM0->text(), "0.5");
+}
+
+// An answer "not supported" counts as done, yet fills nothing: the page
+// stays empty and cannot be written.
+TEST(CalibrationDataPageTest, UnsupportedPageStaysEmptyAndUnwritten) {
+    DataLine s;
+    hartsim::Fault unsupported;
+    unsupported.command = 125;
+    unsupported.after = 1;
+    unsupported.count = 1;
+    unsupported.responseCodes = {64};
+    s.line.sim().AddFault(s.device, unsupported);
+    s.page().TsbReadDeviceParametersORN47KRClick();
+    EXPECT_EQ(s.line.boxes().Count(), 1u);
+    EXPECT_EQ(s.page().TedaSerialSensorORN47KR->text(), "654321");
+    EXPECT_EQ(s.page().TedaORN47KRM0->text(), "");
+    s.line.sim().Log().Clear();
+    s.line.boxes().Clear();
+    s.page().TsbWriteDeviceParametersORN47KRClick();
+    ASSERT_EQ(s.line.boxes().Count(), 1u);
+    EXPECT_EQ(s.line.boxes().Last().text, "Нет данных для записи!");
+    EXPECT_TRUE(s.Sent().empty());
+}
+
+} // namespace
+
+namespace {
+
+TEST(CalibrationDataPageTest, ShowingTheTabReadsOnlyWhenAskedTo) {
+    DataLine s;
+    s.line.state().SetAutoReadDeviceParametres(false);
+    s.page().TtbshtORN47KRShow();
+    EXPECT_TRUE(s.Sent().empty());
+    s.line.state().SetAutoReadDeviceParametres(true);
+    s.page().TtbshtORN47KRShow();
+    EXPECT_EQ(s.Sent(), (std::vector<std::string>{"122", "125/0", "125/1", "125/2"}));
+}
+
+} // namespace
