@@ -149,7 +149,20 @@ public slots:
     void TsbDeviceParametersReadParametresClick();
     void TcmbxVarSlot0Change();
 
+    // The peak reset, the resistance checks and the write-protection box
+    // (ParametersServices.cpp).
+    void TsbResetConversionRangePeaksClick();
+    void TedaWireImpedanceChange();
+    void TedaRc0ImpedanceChange();
+    void TchbxWriteProtectionClick();
+
 private:
+    void ConnectServiceHandlers();
+    // The seven peak values of command 176 in their edits.
+    void ShowPeakValues(const S_OverrangeValues& peaks);
+    // The resistance check of one edit: a typed number outside 0..upper
+    // gives the message, and the edit takes "0".
+    void CheckResistance(QLineEdit* edit, double upper, const char* message);
     void Build();
     QList<QWidget*> LockableControls() const;
     // The revision variants of the selected device.
