@@ -9,6 +9,7 @@
 
 #include "OmbrelSettings.h"
 #include "ProgramLine.h"
+#include "ScriptedForms.h"
 #include "TempDir.h"
 
 #include "platform/Clock.h"
@@ -24,7 +25,6 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <deque>
 #include <limits>
 
 using testsupport::ProgramLine;
@@ -135,32 +135,6 @@ hartsim::DeviceProfile Profile(uint8_t address, uint16_t type, uint8_t deviceRev
     return p;
 }
 
-// Works the program's dialog forms: each show takes the next step of the
-// script; without one the dialog is cancelled.
-class ScriptedForms {
-public:
-    using Step = std::function<void(QDialog&)>;
-    ScriptedForms() {
-        previous_ = SetModalFormPresenter([this](QDialog& dialog) {
-            shown.push_back(dialog.objectName());
-            if (script.empty()) {
-                dialog.reject();
-                return;
-            }
-            Step step = std::move(script.front());
-            script.pop_front();
-            step(dialog);
-        });
-    }
-    ~ScriptedForms() { SetModalFormPresenter(std::move(previous_)); }
-
-    std::deque<Step> script;
-    std::vector<QString> shown;
-
-private:
-    ModalFormPresenter previous_;
-};
-
 // The password dialog: what it offered, then the text typed (none: the
 // offered one) and OK.
 struct PasswordEntry {
@@ -169,7 +143,8 @@ struct PasswordEntry {
     QString prompt;
 };
 
-ScriptedForms::Step TypePassword(PasswordEntry& seen, std::optional<QString> typed = {}) {
+testsupport::ScriptedForms::Step TypePassword(PasswordEntry& seen,
+                                              std::optional<QString> typed = {}) {
     return [&seen, typed](QDialog&) {
         seen = {PasswordDlg->Password->text(),
                 PasswordDlg->Password->echoMode() == QLineEdit::Password,
@@ -184,7 +159,7 @@ ScriptedForms::Step TypePassword(PasswordEntry& seen, std::optional<QString> typ
 // the installed Ombrel.ini, the two dialogs, scripted forms and fast waits.
 struct ServicesLine {
     ProgramLine line;
-    ScriptedForms forms;
+    testsupport::ScriptedForms forms;
     std::unique_ptr<TPasswordDlg> passwordDlg;
     std::unique_ptr<TChangePassDialog> changePassDialog;
 
