@@ -35,17 +35,6 @@ TEST(ResistanceChecks, Bounds) {
         EXPECT_EQ(ombrel::ResistanceOutOfRange(c.text, c.upper), c.outside) << c.text;
 }
 
-hartsim::DeviceProfile Profile(uint8_t address, uint16_t type, uint8_t deviceRev = 1,
-                               uint8_t hardwareRev = 1) {
-    hartsim::DeviceProfile p;
-    p.pollingAddress = address;
-    p.expandedType = type;
-    p.deviceId = 0x700 + address;
-    p.deviceRevision = deviceRev;
-    p.hardwareRevision = hardwareRev;
-    return p;
-}
-
 // Command 177 with the 16-bit password, then 176 fills the peak edits; a
 // device without user peaks is sent nothing and asked no password.
 TEST(ParametersServices, PeakReset) {
@@ -55,12 +44,12 @@ TEST(ParametersServices, PeakReset) {
     line.Start();
     TPasswordDlg passwordDlg;
     testsupport::ScriptedForms forms;
-    const std::size_t peaks = line.Add(Profile(8, 0xE0E7, 3, 2));
+    const std::size_t peaks = line.Add(testsupport::TypeProfile(8, 0xE0E7, 3, 2));
     line.sim().WithDevice(peaks, [](hartsim::Device& d) {
         d.maker138.adminPassword = 0x5183;
         d.maker138.overrange.assign(7, 0x41200000); // 10.0
     });
-    line.Add(Profile(10, 0xE330));
+    line.Add(testsupport::TypeProfile(10, 0xE330));
     TParametersPage& page = *line.form().ParametersPage();
 
     ASSERT_TRUE(line.Identify(8));

@@ -124,17 +124,6 @@ TEST(SpecificServiceDecisions, DefaultPasswordsAreSettings) {
 
 // ------------------------------------------------------------ end to end
 
-hartsim::DeviceProfile Profile(uint8_t address, uint16_t type, uint8_t deviceRev = 1,
-                               uint8_t hardwareRev = 1) {
-    hartsim::DeviceProfile p;
-    p.pollingAddress = address;
-    p.expandedType = type;
-    p.deviceId = 0x600 + address;
-    p.deviceRevision = deviceRev;
-    p.hardwareRevision = hardwareRev;
-    return p;
-}
-
 // The password dialog: what it offered, then the text typed (none: the
 // offered one) and OK.
 struct PasswordEntry {
@@ -213,9 +202,9 @@ const QString kResetDone = "Восстановление заводских па
 
 TEST(SpecificServices, FactoryReset) {
     ServicesLine s;
-    s.Add(Profile(12, 0xF962));
-    s.Add(Profile(10, 0xE330));
-    const std::size_t plain = s.Add(Profile(4, 0xE19A));
+    s.Add(testsupport::TypeProfile(12, 0xF962));
+    s.Add(testsupport::TypeProfile(10, 0xE330));
+    const std::size_t plain = s.Add(testsupport::TypeProfile(4, 0xE19A));
 
     // Cancel on the first question: nothing, even without a selected device.
     s.line.boxes().Answer(IDCANCEL);
@@ -271,9 +260,9 @@ TEST(SpecificServices, FactoryReset) {
 
 TEST(SpecificServices, FactoryWriteByFamily) {
     ServicesLine s;
-    const std::size_t guarded = s.Add(Profile(12, 0xF962));
-    const std::size_t password =
-        s.Add(Profile(10, 0xE330), [](hartsim::Device& d) { d.factory.password = 0x5183; });
+    const std::size_t guarded = s.Add(testsupport::TypeProfile(12, 0xF962));
+    const std::size_t password = s.Add(testsupport::TypeProfile(10, 0xE330),
+                                       [](hartsim::Device& d) { d.factory.password = 0x5183; });
 
     s.Select(12);
     s.page().TsbWriteFactorySettingsClick();
@@ -302,7 +291,7 @@ TEST(SpecificServices, FactoryWriteByFamily) {
 
 TEST(SpecificServices, WriteProtection) {
     ServicesLine s;
-    const std::size_t device = s.Add(Profile(10, 0xE330));
+    const std::size_t device = s.Add(testsupport::TypeProfile(10, 0xE330));
     auto sim = [&](auto f) { return s.line.sim().WithDevice(device, f); };
     s.Select(10);
 
@@ -362,9 +351,9 @@ TEST(SpecificServices, WriteProtection) {
 // dialog; a device without the password commands is sent nothing.
 TEST(SpecificServices, AdministratorPasswordChange) {
     ServicesLine s;
-    const std::size_t device =
-        s.Add(Profile(10, 0xE330), [](hartsim::Device& d) { d.maker138.hartPassword = 0x5183; });
-    s.Add(Profile(5, 0xE0CB, 1));
+    const std::size_t device = s.Add(testsupport::TypeProfile(10, 0xE330),
+                                     [](hartsim::Device& d) { d.maker138.hartPassword = 0x5183; });
+    s.Add(testsupport::TypeProfile(5, 0xE0CB, 1));
     auto change = [&](const QString& fresh, const QString& repeat) {
         return [fresh, repeat](QDialog&) {
             ChangePassDialog->TedaNewPass->setText(fresh);
@@ -415,7 +404,7 @@ float Rc0Of(const std::vector<uint8_t>& block) {
 // with Rc0 corrected; only a mean within -10 to 10 is written.
 TEST(SpecificServices, ColdJunctionCalibration) {
     ServicesLine s;
-    const std::size_t device = s.Add(Profile(3, 0xE30D), [](hartsim::Device& d) {
+    const std::size_t device = s.Add(testsupport::TypeProfile(3, 0xE30D), [](hartsim::Device& d) {
         d.maker122.coefficientBlocks[4] = {ombrel::kThermocoupleInput};
         uint8_t block[28]{};
         ombrel::SetBlockRc0(block, 100.0f);
@@ -480,7 +469,7 @@ TEST(SpecificServices, ColdJunctionCalibration) {
 // as the device reported it (value 4 included).
 TEST(SpecificServices, ColdJunctionCalibrationLumq) {
     ServicesLine s;
-    const std::size_t device = s.Add(Profile(6, 0xE30E), [](hartsim::Device& d) {
+    const std::size_t device = s.Add(testsupport::TypeProfile(6, 0xE30E), [](hartsim::Device& d) {
         d.maker122.sensorType = ombrel::kThermocoupleInput;
         d.maker122.coefficients[3] = 0xDEADBEEF;
         d.maker122.coefficients[5] = ombrel::FloatAsWord(200.0f);
@@ -505,8 +494,8 @@ TEST(SpecificServices, ColdJunctionCalibrationLumq) {
 
 TEST(SpecificServices, IndicationTest) {
     ServicesLine s;
-    s.Add(Profile(8, 0xE0E7, 3, 2));
-    s.Add(Profile(1, 0xE0CA));
+    s.Add(testsupport::TypeProfile(8, 0xE0E7, 3, 2));
+    s.Add(testsupport::TypeProfile(1, 0xE0CA));
     struct Case {
         uint8_t address;
         std::vector<int> commands;
