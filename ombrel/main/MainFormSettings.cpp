@@ -61,6 +61,8 @@ void TTMainForm::LoadSettings() {
     FAddDateToFileName = o.addDateToFileName;
     FSerialNoStart = o.serialNoStart;
     FSerialNoAuto = o.serialNoAuto;
+    FAdminPassword8 = QString::fromStdString(o.adminPassword8);
+    FAdminPassword4 = QString::fromStdString(o.adminPassword4);
 
     platform::IniDocument hartIni;
     if (!folder.empty())

@@ -145,6 +145,8 @@ OmbrelIniContents ReadOmbrelIni(const platform::IniDocument& ini, const OptionSe
     o.addDateToFileName = FlagOr(ini, kOptions, "AddDateToFileName", 0);
     o.serialNoStart = IntOr(ini, kOptions, "SerialNoStart", 1);
     o.serialNoAuto = IntOr(ini, kOptions, "SerialNoAuto", 0);
+    o.adminPassword8 = ini.Get(kOptions, "Admin_Password_8").value_or("");
+    o.adminPassword4 = ini.Get(kOptions, "Admin_Password_4").value_or("");
     return out;
 }
 

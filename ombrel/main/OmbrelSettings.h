@@ -50,6 +50,10 @@ struct OptionSettings {
     int32_t addDateToFileName = 0;
     int32_t serialNoStart = 1;
     int32_t serialNoAuto = 0;
+    // The default administrator passwords of the password dialogs (8 and 4
+    // digits); read only, never written back. Empty when not set.
+    std::string adminPassword8;
+    std::string adminPassword4;
 };
 
 struct OmbrelIniContents {

@@ -30,6 +30,7 @@
 
 #include "Chartdevice.h"
 
+#include "DeviceGroups.h"
 #include "DevicePredicates.h"
 #include "MessageBoxCentered.h"
 #include "ModelLayout.h"
@@ -44,6 +45,7 @@
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -73,6 +75,7 @@ class TMonitorPage;
 class TParametersPage;
 class TRelayPage;
 class TSpecificPage;
+class TDeviceAction;
 class TVoltageOutputPage;
 class TFileDialog;
 class TColorDialog;
@@ -301,6 +304,31 @@ public:
     void LoadSettings();
     void SaveSettings();
     void ReloadHartIni();
+
+    // ------------------- write protection and administrator password
+    // (MainFormProtection.cpp)
+    // The expanded type and the revision variants of the selected line's
+    // device (0 and none when no line is selected).
+    uint32_t SelectedDeviceType();
+    ombrel::RevisionVariants SelectedVariants();
+    // The administrator password's digits of the selected device: 8, 4 or 0.
+    int SelectedAdminPasswordDigits();
+    // The default administrator password of that many digits from Ombrel.ini
+    // ([Options] Admin_Password_8, Admin_Password_4); empty when not set.
+    QString DefaultAdminPassword(int digits) const;
+    // Command 162 (on: 1, off: 0) and command 163 for the selected device, in
+    // the form of its type. They use the port of the open protection frame,
+    // else a device action of their own.
+    bool SetWriteProtection(bool on, uint32_t password);
+    bool WriteAdminPassword(uint32_t oldPassword, uint32_t newPassword);
+    // The password dialog in ask mode: the parsed administrator password, or
+    // nothing when the user cancelled (or there is no dialog).
+    std::optional<uint32_t> AskAdminPassword();
+    // The device action whose port the protection commands use while it is
+    // open (null: none).
+    void SetProtectionFrame(TDeviceAction* action) { FProtectionFrame = action; }
+    // "Остановить" was pressed during the cold-junction calibration.
+    int32_t& KxcStopRequested() { return FKxcStopRequested; }
 
     // ----------------------------- calls across pages (MainFormPages.cpp)
     void ShowRelayStatus(uint8_t relay1, uint8_t relay2);
@@ -565,6 +593,10 @@ private:
     int32_t FHoldInputsEnabled = 0;
     int32_t FRecordCounter = 0;
     int32_t FKxcStopRequested = 0;
+    // The default administrator passwords of the password dialogs.
+    QString FAdminPassword8;
+    QString FAdminPassword4;
+    TDeviceAction* FProtectionFrame = nullptr;
     std::FILE* FArchiveHandle = nullptr;
     int32_t FArchiveHeaderWritten = 0;
     int32_t FLastFieldDeviceStatus = 0;

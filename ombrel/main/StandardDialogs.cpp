@@ -1,6 +1,7 @@
 #include "StandardDialogs.h"
 
 #include <QColorDialog>
+#include <QDialog>
 #include <QFileDialog>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -115,4 +116,16 @@ bool TPrintDialog::Execute(QPrinter& printer) {
         return presenter(owner_, printer);
     QPrintDialog dialog(&printer, owner_);
     return dialog.exec() == QDialog::Accepted;
+}
+
+ModalFormPresenter SetModalFormPresenter(ModalFormPresenter presenter) {
+    return Replace(std::move(presenter));
+}
+
+void ShowModalForm(QDialog& dialog) {
+    const ModalFormPresenter& presenter = Current<ModalFormPresenter>();
+    if (presenter)
+        presenter(dialog);
+    else
+        dialog.exec();
 }

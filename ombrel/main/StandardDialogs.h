@@ -12,6 +12,7 @@
 
 #include <functional>
 
+class QDialog;
 class QPrinter;
 class QWidget;
 
@@ -93,3 +94,13 @@ public:
 private:
     QWidget* owner_;
 };
+
+// ----------------------------------------------------------- modal forms
+
+// Shows one of the program's own dialog forms modally and returns when it has
+// closed (the dialog's buttons record what the user did). By default
+// QDialog::exec; a test's presenter works the dialog's controls and buttons
+// itself and returns, so nothing modal blocks it.
+using ModalFormPresenter = std::function<void(QDialog& dialog)>;
+ModalFormPresenter SetModalFormPresenter(ModalFormPresenter presenter);
+void ShowModalForm(QDialog& dialog);

@@ -93,6 +93,19 @@ inline std::vector<hartsim::LoggedRequest> RequestsOf(hartsim::Simulator& sim, i
     return out;
 }
 
+// A simulated device of an expanded type and revisions at a polling address
+// (its device identifier derived from the address).
+inline hartsim::DeviceProfile TypeProfile(uint8_t address, uint16_t type, uint8_t deviceRev = 1,
+                                          uint8_t hardwareRev = 1) {
+    hartsim::DeviceProfile p;
+    p.pollingAddress = address;
+    p.expandedType = type;
+    p.deviceId = 0x800 + address;
+    p.deviceRevision = deviceRev;
+    p.hardwareRevision = hardwareRev;
+    return p;
+}
+
 class ProgramLine {
 public:
     // countOfRepeat: the attempts of every exchange (1 for address walks,

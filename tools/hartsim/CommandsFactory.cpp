@@ -9,6 +9,8 @@
 #include "Device.h"
 #include "Families.h"
 
+#include "FactoryGuard.h"
+
 namespace hartsim {
 
 namespace {
@@ -186,6 +188,9 @@ void RegisterFactory(CommandTable& table) {
 // device leaves the factory with them.
 void InitFactory(Device& device) {
     device.factory.scheme = SchemeOf(device.profile);
+    // The 0xF962 takes its factory commands only with the program's guard byte.
+    if (device.factory.scheme == FactoryScheme::Guard)
+        device.factory.guard = ombrel::kFactoryGuardF962;
     device.factory.factory = PresentConfiguration(device);
 }
 

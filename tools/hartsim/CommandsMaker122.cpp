@@ -100,6 +100,9 @@ Reply Write123(Device& device, const Request& request) {
     if (n == 0 || n == 2)
         return Reply::Pass();
     if (n == 1) {
+        const std::optional<uint8_t>& guard = device.factory.guard;
+        if (guard && request.data[0] != *guard)
+            return Reply::Error(rc::UpdateFailure);
         ++s.factoryParameterWrites;
         s.lastFactoryGuard = request.data[0];
         return Reply::Ok();

@@ -88,6 +88,7 @@ TParametersPage::TParametersPage(TTMainForm& form, QWidget* sheet)
     for (QLineEdit* edit : {TeditMinPlo, TeditMaxPhi, TeditMinLEvL, TeditMaxLEvH, TeditMaxFLoH,
                             TEditHysteresisConsumption})
         Form.FloatKeys()->Install(edit);
+    ConnectServiceHandlers();
     OnSheetShow([this] { TtbshtDeviceParametersShow(); });
 }
 
@@ -649,14 +650,7 @@ void TParametersPage::ReadSensorDescription(TDeviceAction& action) {
     CHARTDevice& device = action.Device();
     if (Read(
             action, [](CHARTDevice& d) { return d.ReadOverrangeValues(); }, true)) {
-        const S_OverrangeValues& peaks = device.FOverrangeValues;
-        TedaPressureSensorDown->setText(Fixed(3, peaks.pressureSensorDown));
-        TedaPressureSensorUp->setText(Fixed(3, peaks.pressureSensorUp));
-        TedaPressureConversionDown->setText(Fixed(3, peaks.pressureConversionDown));
-        TedaPressureConversionUp->setText(Fixed(3, peaks.pressureConversionUp));
-        TedaTempSensorDown->setText(Fixed(1, peaks.tempSensorDown));
-        TedaTempSensorUp->setText(Fixed(1, peaks.tempSensorUp));
-        TedaTempDeviceUp->setText(Fixed(1, peaks.tempDeviceUp));
+        ShowPeakValues(device.FOverrangeValues);
     }
     uint8_t polarity = 0;
     if (Read(

@@ -175,11 +175,24 @@ public slots:
     // The zero trim (command 43).
     void TsbSetPrimaryVariableZeroClick();
 
+    // The peak reset, the resistance checks and the write-protection box
+    // (ParametersServices.cpp).
+    void TsbResetConversionRangePeaksClick();
+    void TedaWireImpedanceChange();
+    void TedaRc0ImpedanceChange();
+    void TchbxWriteProtectionClick();
+
 private:
     // A number in the page's general form (six significant digits, four
     // decimals below 1) and in fixed form.
     static QString General(float value);
     static QString Fixed(int decimals, float value);
+    void ConnectServiceHandlers();
+    // The seven peak values of command 176 in their edits.
+    void ShowPeakValues(const S_OverrangeValues& peaks);
+    // The resistance check of one edit: a typed number outside 0..upper
+    // gives the message, and the edit takes "0".
+    void CheckResistance(QLineEdit* edit, double upper, const char* message);
     void Build();
     QList<QWidget*> LockableControls() const;
     // The revision variants of the selected device.

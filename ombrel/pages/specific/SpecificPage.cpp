@@ -293,8 +293,8 @@ void TSpecificPage::BuildTrimGroups(QVBoxLayout* column) {
 
     TgrbxCalibrationKXC = Named(new QGroupBox(" Калибровка КХС "), "TgrbxCalibrationKXC");
     auto* kxcCell = new QGridLayout(TgrbxCalibrationKXC);
-    TspbCalibrationKXCStart = Named(new QPushButton("Старт"), "TspbCalibrationKXCStart");
-    TspbCalibrationKXCStop = Named(new QPushButton("Стоп"), "TspbCalibrationKXCStop");
+    TspbCalibrationKXCStart = Named(new QPushButton("Калибровка КХС"), "TspbCalibrationKXCStart");
+    TspbCalibrationKXCStop = Named(new QPushButton("Остановить"), "TspbCalibrationKXCStop");
     kxcCell->addWidget(TspbCalibrationKXCStart, 0, 0);
     kxcCell->addWidget(TspbCalibrationKXCStop, 0, 0);
     column->addWidget(TgrbxCalibrationKXC);
@@ -349,6 +349,7 @@ void TSpecificPage::ConnectHandlers() {
         connect(digits[i], &QLineEdit::textChanged, this, changes[i]);
         digits[i]->installEventFilter(this);
     }
+    ConnectServiceHandlers();
 }
 
 void TSpecificPage::FillValueCombos() {

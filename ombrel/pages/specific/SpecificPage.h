@@ -29,6 +29,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class TShape;
+class TDeviceAction;
 
 class TSpecificPage : public TDevicePage {
     Q_OBJECT
@@ -205,6 +206,15 @@ public slots:
     void TedaPasswdDigit3Exit();
     void TedaPasswdDigit4Exit();
 
+    // The service procedures (SpecificServices.cpp).
+    void TsbResetToFactorySettingsClick();
+    void TsbWriteFactorySettingsClick();
+    void TcmbxProtectStateChange();
+    void TsbChangePassAdminClick();
+    void TspbCalibrationKXCStartClick();
+    void TspbCalibrationKXCStopClick();
+    void TspbTestIndicationClick();
+
 protected:
     // The digit edits' keys, clicks and focus changes.
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -215,6 +225,9 @@ private:
     void BuildTrimGroups(QVBoxLayout* column);
     void BuildProtectionGroups(QVBoxLayout* column);
     void ConnectHandlers();
+    void ConnectServiceHandlers();
+    // The cold-junction calibration's steps on its open device action.
+    void CalibrateKxc(TDeviceAction& action, bool lumq);
     // The reed-switch row in its own row, or moved up into the password row.
     void PlaceReedRow(bool inPasswordRow);
 
