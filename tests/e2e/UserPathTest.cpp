@@ -185,6 +185,8 @@ TEST(UserPath, EveryPageAfterItsRead) {
         uint8_t poll;
         const char* sheet;
         const char* screenshot;
+        // A page that its tab does not read is read with its button.
+        const char* readButton = nullptr;
     };
     const Visit visits[] = {
         {"E0CA", 1, "TtbshtDeviceParameters", "parameters-page.png"},
@@ -195,8 +197,9 @@ TEST(UserPath, EveryPageAfterItsRead) {
         {"E30D", 3, "TtbshtRelay", "relay-page-one-relay.png"},
         {"E330", 4, "TtbshtRelay", "relay-page-two-relays.png"},
         {"E330-voltage", 5, "TtbshtUnifiedSignal", "voltage-output-page.png"},
-        {"E0CB-v1", 7, "TtbshtVerill", "calibration-parameters-page.png"},
-        {"F962", 9, "TtbshtORN47KR", "calibration-data-page.png"},
+        {"E0CB-v1", 7, "TtbshtVerill", "calibration-parameters-page.png",
+         "TsbReadDeviceParametersVerill"},
+        {"F962", 9, "TtbshtORN47KR", "calibration-data-page.png", "TsbReadDeviceParametersORN47KR"},
     };
     std::set<uint8_t> added;
     for (const Visit& v : visits)
@@ -219,6 +222,11 @@ TEST(UserPath, EveryPageAfterItsRead) {
         line.boxes().Clear();
         ClickTab(form.TPageControlWork, sheet);
         ASSERT_EQ(form.TPageControlWork->currentWidget(), sheet);
+        if (v.readButton) {
+            auto* read = form.findChild<QPushButton*>(v.readButton);
+            ASSERT_NE(read, nullptr);
+            Click(read);
+        }
         EXPECT_EQ(line.state().ExchangeBusy(), 0);
         EXPECT_EQ(line.boxes().Count(), 0u) << BoxTexts(line.boxes());
         SaveScreenshot(form, v.screenshot);
