@@ -1,6 +1,8 @@
-// The harnesses: the library's answer check, and the ini module.
+// The harnesses: the library's answer check, the ini module and the
+// coefficient file.
 #include "FuzzDriver.h"
 
+#include "CoefficientFile.h"
 #include "HartProtocol.h"
 #include "hart/HARTErrors.h"
 #include "platform/Cp1251.h"
@@ -160,6 +162,52 @@ Input IniSeed(std::string_view text) {
     return Input(text.begin(), text.end());
 }
 
+// ------------------------------------------------- coefficient file
+
+using ombrel::verill::CalibrationRecord;
+
+// The record of the device the file is loaded for: every byte its own.
+CalibrationRecord CurrentRecord() {
+    CalibrationRecord record;
+    for (auto* page : {&record.page0, &record.page1, &record.page2})
+        for (std::size_t i = 0; i < page->size(); ++i)
+            (*page)[i] = static_cast<uint8_t>(i * 7 + 3);
+    return record;
+}
+
+bool SameRecord(const CalibrationRecord& a, const CalibrationRecord& b) {
+    return a.page0 == b.page0 && a.page1 == b.page1 && a.page2 == b.page2;
+}
+
+// A file that loads without an error saves and loads again to the same
+// record; a file with an error is not applied (the page shows the error),
+// and whatever it holds, loading it is safe.
+void CoefficientHarness(const uint8_t* data, std::size_t size) {
+    platform::IniDocument file;
+    file.Parse(std::string_view(reinterpret_cast<const char*>(data), size));
+    const CalibrationRecord current = CurrentRecord();
+    const ombrel::verill::CoefficientLoad load =
+        ombrel::verill::ReadCoefficientEntries(file, current);
+    if (!load.error.empty())
+        return;
+    platform::IniDocument saved;
+    if (!ombrel::verill::WriteCoefficientEntries(saved, load.record, "1.0",
+                                                 {2026, 12, 16, 0, 0, 0}))
+        return;
+    const ombrel::verill::CoefficientLoad again =
+        ombrel::verill::ReadCoefficientEntries(saved, current);
+    FUZZ_CHECK(again.error.empty(), data, size);
+    FUZZ_CHECK(SameRecord(again.record, load.record), data, size);
+}
+
+// A file as a save writes it, from the record above.
+Input CoefficientSeed() {
+    platform::IniDocument doc;
+    ombrel::verill::WriteCoefficientEntries(doc, CurrentRecord(), "1.0", {2026, 12, 16, 11, 5, 9});
+    const std::string text = doc.Text();
+    return Input(text.begin(), text.end());
+}
+
 } // namespace
 
 std::vector<Target> Targets() {
@@ -180,6 +228,7 @@ std::vector<Target> Targets() {
                   "A\x01key\x01value"),
           IniSeed("[HARTDevType]\r\n0xE330=\xCF\xF0\xE8\xE1\xEE\xF0\r\n\x01HARTDevType\x01"
                   "58160\x01\xC8\xEC\xFF")}},
+        {"coefficient", CoefficientHarness, {CoefficientSeed()}},
     };
 }
 
