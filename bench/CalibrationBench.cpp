@@ -44,12 +44,7 @@ struct PacedService {
         device = line.AddModel(model, 0);
         testsupport::WriteFile(line.dataFolder() + "Ombrel.ini",
                                "[ORN_47KR_UNIT_CODE]\r\nU0=11\r\nU1=12\r\n");
-        // A pseudo-terminal takes a request at once, while the paced device
-        // receives it byte by byte: the wait for the first answer byte must
-        // cover a whole page's request (241 bytes, 2.3 s at 1200 baud).
-        std::string ini = testsupport::ShortTimeoutsIni();
-        ini.replace(ini.find("ReadTotalTimeoutConstant=160"), 28, "ReadTotalTimeoutConstant=3000");
-        testsupport::WriteFile(line.dataFolder() + "HART.ini", ini);
+        testsupport::WriteFile(line.dataFolder() + "HART.ini", benchsupport::PacedIni());
         pacing.enabled = true;
         line.sim().SetPacing(pacing);
         line.Start({"/tun", "/editing"});

@@ -36,7 +36,8 @@ struct PacedPage {
     }
     TLoopCurrentPage& page() { return *line.form().LoopCurrentPage(); }
 
-    testsupport::ProgramLine line;
+    // A coefficient record's write outlasts the tests' short read waits.
+    testsupport::ProgramLine line{benchsupport::PacedIni()};
     hartsim::Pacing pacing;
     std::size_t device = 0;
     bool ok = false;

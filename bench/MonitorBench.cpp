@@ -12,7 +12,6 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <fstream>
 
 namespace {
 
@@ -23,15 +22,8 @@ constexpr int kRows = 5;
 constexpr int32_t kPeriodMs = 1000;
 
 void BM_MonitorPolls(benchmark::State& state) {
-    testsupport::ProgramLine line(1);
-    // The installed settings' time-outs: a poll's long answer at 1200 baud
-    // outlasts the tests' short read waits.
-    std::ofstream(line.dataFolder() + "HART.ini", std::ios::binary | std::ios::trunc)
-        << "[Options]\r\nPreambles_Num=10\r\nCount_Of_Repeat=1\r\n"
-           "[CommOptions]\r\nRTS_auto=1\r\n"
-           "[CommTimeouts]\r\nReadIntervalTimeout=400\r\nReadTotalTimeoutMultiplier=400\r\n"
-           "ReadTotalTimeoutConstant=500\r\nWriteTotalTimeoutMultiplier=400\r\n"
-           "WriteTotalTimeoutConstant=500\r\n";
+    // A poll's long answer at 1200 baud outlasts the tests' short read waits.
+    testsupport::ProgramLine line{benchsupport::PacedIni(1)};
     hartsim::Pacing pacing;
     if (!benchsupport::StartPacedModel(line, "E0CA", pacing)) {
         state.SkipWithError("no device");

@@ -56,6 +56,18 @@ inline double LineBoundMs(const std::vector<hartsim::LoggedRequest>& requests,
     return total;
 }
 
+// The test settings with a read time-out that covers the longest frame at
+// 1200 baud (a 241-byte page: some 2.5 s): a pseudo-terminal takes a request
+// at once, while the paced device receives it byte by byte, and the library
+// starts its read time-out once the request is written. countOfRepeat: the
+// attempts of every exchange.
+inline std::string PacedIni(int countOfRepeat = 2) {
+    std::string ini = testsupport::ShortTimeoutsIni(countOfRepeat);
+    const std::string from = "ReadTotalTimeoutConstant=160";
+    ini.replace(ini.find(from), from.size(), "ReadTotalTimeoutConstant=3000");
+    return ini;
+}
+
 // The line paced at 1200 baud, the window built, and the device at polling
 // address 1 identified and selected (its pages laid out). False when the
 // device did not answer.

@@ -18,17 +18,6 @@ namespace {
 
 constexpr double kWaitBefore126Ms = 1000.0;
 
-// The test settings with a read time-out that covers the longest frame at
-// 1200 baud (the 241-byte page: some 2.5 s): the simulated line spends the
-// request's time before it answers, while the library starts its read time-out
-// once the request is written to the pseudo-terminal.
-std::string PacedIni() {
-    std::string ini = testsupport::ShortTimeoutsIni();
-    const std::string from = "ReadTotalTimeoutConstant=160";
-    ini.replace(ini.find(from), from.size(), "ReadTotalTimeoutConstant=3000");
-    return ini;
-}
-
 // The two-relay transmitter with a voltage output on a paced line,
 // identified and selected.
 struct PacedPage {
@@ -41,7 +30,7 @@ struct PacedPage {
     }
     TVoltageOutputPage& page() { return *line.form().VoltageOutputPage(); }
 
-    testsupport::ProgramLine line{PacedIni()};
+    testsupport::ProgramLine line{benchsupport::PacedIni()};
     hartsim::Pacing pacing;
     bool ok = false;
 };
