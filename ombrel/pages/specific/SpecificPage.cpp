@@ -68,15 +68,15 @@ TSpecificPage::TSpecificPage(TTMainForm& form, QWidget* sheet)
 // ------------------------------------------------------------ controls
 
 void TSpecificPage::Build() {
+    // Two columns, so captions and lists keep their width; the page scrolls
+    // where the groups of a model are taller than the window.
     auto* page = new QHBoxLayout(this);
     auto* left = new QVBoxLayout;
-    auto* middle = new QVBoxLayout;
     auto* right = new QVBoxLayout;
     page->addLayout(left, 1);
-    page->addLayout(middle, 1);
     page->addLayout(right, 1);
     BuildOutputGroups(left);
-    BuildProtectionGroups(middle);
+    BuildProtectionGroups(right);
     BuildTrimGroups(right);
 }
 
