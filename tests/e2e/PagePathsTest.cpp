@@ -13,6 +13,7 @@
 #include "StandardDialogs.h"
 #include "TempDir.h"
 #include "UserActions.h"
+#include "VclControls.h"
 
 #include "modemsim/ModemSimulator.h"
 #include "platform/Cp1251.h"
@@ -314,6 +315,13 @@ TEST(PagePath, MonitorWithArchiveWhileTheModemMeasures) {
     Click(modemTool.RzBitBtnSearchModem);
     Click(modemTool.RzBitBtnUpdateRunModem);
     SaveScreenshot(modemTool, "modem-tool.png");
+    // The status bar shows its texts whole.
+    for (int panel = 0; panel < 4; ++panel) {
+        const QString text = modemTool.StatusBar->panelText(panel);
+        EXPECT_LE(modemTool.StatusBar->fontMetrics().horizontalAdvance(text) + 6,
+                  modemTool.StatusBar->panelWidth(panel))
+            << text.toStdString();
+    }
 
     p.Open(2, "TtbshtMonitor");
     TMonitorPage& page = *p.form().MonitorPage();
