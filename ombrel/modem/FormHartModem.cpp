@@ -12,6 +12,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -164,7 +165,17 @@ void TTFormHartModem::Build() {
     page->addStretch(1);
 
     StatusBar = Named(new TStatusBar, "StatusBar");
-    StatusBar->setPanels({120, 120, 90, 60, 50});
+    // A panel holds the longest text it shows in this font, at least at its
+    // layout width (the text runs 6 pixels inside the panel's width).
+    const QFontMetrics metrics = StatusBar->fontMetrics();
+    auto fit = [&](int width, std::initializer_list<const char*> texts) {
+        for (const char* text : texts)
+            width = std::max(width, metrics.horizontalAdvance(QString::fromUtf8(text)) + 8);
+        return width;
+    };
+    StatusBar->setPanels({fit(120, {"Состояние модема:"}),
+                          fit(120, {"Связь установлена!", "Модем не найден!"}),
+                          fit(90, {"Температура:"}), 60, 50});
     page->addWidget(StatusBar);
 
     TimerModemUpdate = Named(new QTimer(this), "TimerModemUpdate");

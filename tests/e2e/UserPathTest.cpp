@@ -6,22 +6,19 @@
 // device, and checks what the simulated device stored.
 #include "DeviceInformationPage.h"
 #include "ProgramLine.h"
+#include "UserActions.h"
 
 #include "hartsim/StoreUniversal.h"
 
-#include <QDir>
-#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QTabBar>
-#include <QTabWidget>
-#include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <set>
 
 using namespace std::chrono_literals;
+using namespace testsupport;
 
 namespace {
 
@@ -48,49 +45,6 @@ hartsim::DeviceProfile Profile(const DemoDevice& d) {
     p.universalRevision = d.universalRevision;
     p.deviceRevision = 2;
     return p;
-}
-
-void Click(QWidget* widget) {
-    QTest::mouseClick(widget, Qt::LeftButton);
-}
-
-void ClickLine(QListWidget* list, int row) {
-    const QRect rect = list->visualItemRect(list->item(row));
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
-}
-
-void ClickTab(QTabWidget* pages, QWidget* page) {
-    QTabBar* bar = pages->tabBar();
-    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(pages->indexOf(page)).center());
-}
-
-void Retype(QLineEdit* edit, const QString& text) {
-    edit->setFocus();
-    edit->selectAll();
-    QTest::keyClick(edit, Qt::Key_Backspace);
-    QTest::keyClicks(edit, text);
-}
-
-QStringList Lines(QListWidget* list) {
-    QStringList lines;
-    for (int i = 0; i < list->count(); ++i)
-        lines << list->item(i)->text();
-    return lines;
-}
-
-// Renders the window into a PNG under the build folder for a person to look at.
-void SaveScreenshot(QWidget& window, const QString& name) {
-    const QString folder = QStringLiteral(OMBREL_TEST_OUTPUT_DIR "/screenshots");
-    ASSERT_TRUE(QDir().mkpath(folder));
-    const QString path = folder + "/" + name;
-    ASSERT_TRUE(window.grab().save(path, "PNG")) << path.toStdString();
-}
-
-std::string BoxTexts(const ScriptedMessageBoxes& boxes) {
-    std::string all;
-    for (const MessageBoxRequest& box : boxes.Shown())
-        all += box.caption.toStdString() + ": " + box.text.toStdString() + "\n";
-    return all;
 }
 
 } // namespace

@@ -1,0 +1,362 @@
+// Each page's path as a user walks it: the real main window, the real
+// libHART.so from the data folder and the simulated devices (and the
+// simulated modem) on one pseudo-terminal. The test selects the device,
+// shows the tab, reads, changes a value, writes, reads back and checks what
+// the simulated device stored; it runs the trims and calibrations to their
+// end, and monitors with the archive on while the modem measures.
+#include "FileSettings.h"
+#include "FormHartModem.h"
+#include "LoopCurrentPlan.h"
+#include "MonitorPage.h"
+#include "OutputPageData.h"
+#include "ProgramLine.h"
+#include "StandardDialogs.h"
+#include "TempDir.h"
+#include "UserActions.h"
+#include "VclControls.h"
+
+#include "modemsim/ModemSimulator.h"
+#include "platform/Cp1251.h"
+
+#include <QChart>
+#include <QChartView>
+#include <QCheckBox>
+#include <QLineSeries>
+#include <QPushButton>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <functional>
+
+using namespace std::chrono_literals;
+using namespace testsupport;
+
+namespace {
+
+float FloatOf(const std::vector<uint8_t>& bytes, std::size_t at = 0) {
+    float value = 0;
+    std::memcpy(&value, bytes.data() + at, sizeof value);
+    return value;
+}
+
+// The line of the paths: every device the pages need, in service mode with
+// editing, identified and listed.
+struct PathLine {
+    ProgramLine line;
+    std::map<uint8_t, std::size_t> devices;
+
+    struct At {
+        const char* model;
+        uint8_t poll;
+    };
+    PathLine(std::initializer_list<At> models,
+             const std::function<void(uint8_t, hartsim::Device&)>& setUp = {}) {
+        for (const At& at : models) {
+            devices[at.poll] = line.AddModel(at.model, at.poll);
+            if (setUp)
+                line.sim().WithDevice(devices[at.poll],
+                                      [&](hartsim::Device& d) { setUp(at.poll, d); });
+        }
+        line.Start({"/tun", "/editing"});
+        form().show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&form()));
+        for (const At& at : models)
+            EXPECT_TRUE(line.Identify(at.poll)) << int(at.poll);
+    }
+    TTMainForm& form() { return line.form(); }
+    template <typename F>
+    auto Dev(uint8_t poll, F f) {
+        return line.sim().WithDevice(devices.at(poll), f);
+    }
+    template <typename W = QWidget>
+    W* Named(const char* name) {
+        W* widget = form().findChild<W*>(name);
+        EXPECT_NE(widget, nullptr) << name;
+        return widget;
+    }
+    // The device's line chosen on the connection tab, then the page's tab.
+    void Open(uint8_t poll, const char* sheet) {
+        ClickTab(form().TPageControlWork, form().TtbshtDeviceConnection);
+        ASSERT_TRUE(line.Select(poll));
+        QWidget* page = Named(sheet);
+        ASSERT_NE(page, nullptr);
+        ASSERT_TRUE(form().TPageControlWork->isTabVisible(form().TPageControlWork->indexOf(page)));
+        ClickTab(form().TPageControlWork, page);
+        ASSERT_EQ(form().TPageControlWork->currentWidget(), page);
+        line.boxes().Clear();
+    }
+    void Press(const char* button) {
+        if (auto* b = Named<QPushButton>(button))
+            Click(b);
+    }
+    void Type(const char* edit, const QString& text) {
+        if (auto* e = Named<QLineEdit>(edit))
+            Retype(e, text);
+    }
+    QStringList Texts() {
+        QStringList out;
+        for (const MessageBoxRequest& box : line.boxes().Shown())
+            out << box.text;
+        return out;
+    }
+};
+
+// Read, change, write, read back, and the device's store, page by page.
+TEST(PagePath, ReadChangeWriteReadBack) {
+    struct Case {
+        const char* model;
+        uint8_t poll;
+        const char* sheet;
+        const char* read;
+        const char* write;
+        const char* edit;
+        const char* typed;
+        const char* readBack;
+        std::function<float(hartsim::Device&)> stored;
+        float want;
+    };
+    const Case cases[] = {
+        {"E0CA", 1, "TtbshtDeviceParametersSpecific", "TsbDeviceParametersReadParametresSpecific",
+         "TsbDeviceParametersWriteParametresSpecific", "TedaCurrentErrorLow", "3.7", "3.700",
+         [](hartsim::Device& d) { return d.maker122.lowAlarmCurrent; }, 3.7f},
+        {"E30D", 3, "TtbshtRelay", "TsbRelayParametersRead", "TsbRelayParametersWrite",
+         "TedaRelayActivationDelay", "2.5", "2.5",
+         [](hartsim::Device& d) { return d.maker138.relayDelay; }, 2.5f},
+        {"E330-voltage", 5, "TtbshtUnifiedSignal", "TsbUnifiedSignalReadParametres",
+         "TsbUnifiedSignalWriteParametres", "TedaErrorLow", "0.35", "0.350",
+         [](hartsim::Device& d) { return d.maker122.lowAlarmCurrent; }, 0.35f},
+        {"E0CB-v1", 7, "TtbshtVerill", "TsbReadDeviceParametersVerill",
+         "TsbWriteDeviceParametersVerill", "TedaVerillM0", "0.7", "0.7",
+         [](hartsim::Device& d) { return FloatOf(d.maker122.pressurePages.at(1)); }, 0.7f},
+    };
+    PathLine p({{"E0CA", 1}, {"E30D", 3}, {"E330-voltage", 5}, {"E0CB-v1", 7}});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.model);
+        p.Open(c.poll, c.sheet);
+        p.Press(c.read);
+        EXPECT_EQ(p.line.boxes().Count(), 0u) << BoxTexts(p.line.boxes());
+        p.Type(c.edit, c.typed);
+        p.Press(c.write);
+        EXPECT_EQ(p.line.boxes().Count(), 0u) << BoxTexts(p.line.boxes());
+        EXPECT_FLOAT_EQ(p.Dev(c.poll, c.stored), c.want);
+        p.Named<QLineEdit>(c.edit)->clear();
+        p.Press(c.read);
+        EXPECT_EQ(p.Named<QLineEdit>(c.edit)->text(), c.readBack);
+        EXPECT_EQ(p.line.state().ExchangeBusy(), 0);
+    }
+}
+
+// The zero trim, the two-point sensor trim, the loop-current calibration and
+// the voltage trim, each to its end on a device at address 0 (a device at
+// another address is in multidrop mode: its loop current is not fixed).
+TEST(PagePath, TrimsAndCalibrationsToTheirEnd) {
+    // A step presses the button, or types the text into the edit.
+    struct Step {
+        const char* control;
+        const char* text = nullptr;
+    };
+    struct Procedure {
+        const char* name;
+        const char* model;
+        std::function<void(hartsim::Device&)> setUp;
+        const char* sheet;
+        std::vector<Step> steps;
+        QString done;
+        std::function<void(hartsim::Device&)> check;
+    };
+    const auto loop = ombrel::loopcurrent::CalibratedCoefficients(
+        ombrel::loopcurrent::CurrentRange::Range4_20, 1.0f, 0.0f, 4.02f, 19.9f);
+    ASSERT_TRUE(loop);
+    const Procedure procedures[] = {
+        {"zero trim",
+         "E0CB",
+         [](hartsim::Device& d) { d.common.processValue = 0.8f; },
+         "TtbshtDeviceParameters",
+         {{"TsbSetPrimaryVariableZero"}},
+         "Подстройка нуля прошла успешно.",
+         [](hartsim::Device& d) { EXPECT_FLOAT_EQ(d.common.zeroOffset, 0.8f); }},
+        {"two-point trim",
+         "E0CB",
+         {},
+         "TtbshtDeviceParametersSpecific",
+         {{"TsbTransducerTrimProcedureStart"},
+          {"TedaLowerTrimPoint", "1"},
+          {"TsbTransducerTrimProcedureStart"},
+          {"TedaUpperTrimPoint", "99"},
+          {"TsbTransducerTrimProcedureStart"}},
+         "Подстройка прошла успешно.",
+         [](hartsim::Device& d) {
+             EXPECT_FLOAT_EQ(d.common.variables.at(0).trim.lower, 1.0f);
+             EXPECT_FLOAT_EQ(d.common.variables.at(0).trim.upper, 99.0f);
+         }},
+        {"loop-current calibration",
+         "E330",
+         [](hartsim::Device& d) {
+             d.maker122.outputType = 3;
+             d.maker122.outputKind = 1;
+             PutBlockFloat(d.maker122.pressurePages[1], 39, 1.0f);
+             PutBlockFloat(d.maker122.pressurePages[1], 35, 0.0f);
+         },
+         "TtbshtLoopCurrent",
+         {{"TsbFixedLoopCurrentCalibration4_20mA"},
+          {"TedaLoopCurrent4mA", "4.02"},
+          {"TedaLoopCurrent20mA", "19.9"},
+          {"TsbFixedLoopCurrentCalibration4_20mA"}},
+         "Градуировка тока прошла успешно.",
+         [&](hartsim::Device& d) {
+             EXPECT_FLOAT_EQ(FloatOf(d.maker122.pressurePages[1], 39 - 1), loop->a);
+             EXPECT_FLOAT_EQ(FloatOf(d.maker122.pressurePages[1], 35 - 1), loop->b);
+             EXPECT_EQ(d.common.fixedCurrent, 0.0f);
+         }},
+        {"voltage trim",
+         "E330-voltage",
+         [](hartsim::Device& d) { d.maker122.outputType = 7; },
+         "TtbshtUnifiedSignal",
+         {{"TsbUnifiedSignalReadParametres"},
+          {"TsbFixedVoltageAdjustmentStart"},
+          {"TedaAdjustmentVoltageFirst", "1.01"},
+          {"TedaAdjustmentVoltageSecond", "2.99"},
+          {"TsbFixedVoltageAdjustmentStart"}},
+         "Подстройка напряжения прошла успешно.",
+         [](hartsim::Device& d) {
+             EXPECT_FLOAT_EQ(d.common.loopZeroTrim, 1.01f);
+             EXPECT_FLOAT_EQ(d.common.loopGainTrim, 2.99f);
+             EXPECT_EQ(d.common.fixedCurrent, 0.0f);
+         }},
+    };
+    for (const Procedure& c : procedures) {
+        SCOPED_TRACE(c.name);
+        PathLine p({{c.model, 0}}, [&](uint8_t, hartsim::Device& d) {
+            if (c.setUp)
+                c.setUp(d);
+        });
+        p.Open(0, c.sheet);
+        for (const Step& step : c.steps) {
+            if (step.text)
+                p.Type(step.control, step.text);
+            else
+                p.Press(step.control);
+        }
+        EXPECT_TRUE(p.Texts().contains(c.done)) << BoxTexts(p.line.boxes());
+        EXPECT_FALSE(p.Texts().join("\n").contains("Ошибка")) << BoxTexts(p.line.boxes());
+        p.Dev(0, c.check);
+        EXPECT_EQ(p.line.state().ExchangeBusy(), 0);
+    }
+}
+
+// A file dialog that answers with a path.
+struct FileAnswer {
+    FileDialogPresenter previous;
+    explicit FileAnswer(const std::string& path) {
+        previous = SetFileDialogPresenter([path](FileDialogRequest& r) {
+            r.fileName = QString::fromStdString(path);
+            r.filterIndex = 1;
+            return true;
+        });
+    }
+    ~FileAnswer() { SetFileDialogPresenter(std::move(previous)); }
+};
+
+// The service page's coefficient file: saved from one read, a value changed
+// in the file's place on the page, loaded back and written to the device.
+TEST(PagePath, CoefficientFileSavedLoadedAndWritten) {
+    PathLine p({{"E0CB-v1", 7}});
+    TempDir dir;
+    p.Open(7, "TtbshtVerill");
+    p.Press("TsbReadDeviceParametersVerill");
+    const float m0 =
+        p.Dev(7, [](hartsim::Device& d) { return FloatOf(d.maker122.pressurePages.at(1)); });
+    {
+        FileAnswer file(dir.file("sensor"));
+        p.Press("TsbWriteFile");
+    }
+    EXPECT_EQ(p.Texts(), QStringList{"Файл успешно сохранен!"});
+    // The device's coefficient changes; the file brings the saved one back.
+    p.Type("TedaVerillM0", "0.25");
+    p.Press("TsbWriteDeviceParametersVerill");
+    ASSERT_FLOAT_EQ(
+        p.Dev(7, [](hartsim::Device& d) { return FloatOf(d.maker122.pressurePages.at(1)); }),
+        0.25f);
+    p.line.boxes().Clear();
+    {
+        FileAnswer file(dir.file("sensor.coe"));
+        p.Press("TsbReadFile");
+    }
+    EXPECT_EQ(p.Texts(), QStringList{"Файл успешно прочитан!"});
+    p.line.boxes().Clear();
+    p.Press("TsbWriteDeviceParametersVerill");
+    EXPECT_EQ(p.line.boxes().Count(), 0u) << BoxTexts(p.line.boxes());
+    EXPECT_EQ(p.Dev(7, [](hartsim::Device& d) { return FloatOf(d.maker122.pressurePages.at(1)); }),
+              m0);
+}
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The monitor with the archive on (chosen in its settings dialog) while the
+// modem tool measures on the same line: the archive file holds every row,
+// the graph a point per row and the modem's readings; screenshots of the
+// modem tool and the settings dialog.
+TEST(PagePath, MonitorWithArchiveWhileTheModemMeasures) {
+    PathLine p({{"E0CA", 2}});
+    modemsim::ModemSimulator modem(p.line.sim());
+    TTFileSettingsForm settings(&p.form());
+    TTFormHartModem modemTool;
+    TempDir dir;
+    const std::string archive = dir.file("archive.dat");
+
+    modemTool.show();
+    Click(modemTool.RzBitBtnSearchModem);
+    Click(modemTool.RzBitBtnUpdateRunModem);
+    SaveScreenshot(modemTool, "modem-tool.png");
+    // The status bar shows its texts whole.
+    for (int panel = 0; panel < 4; ++panel) {
+        const QString text = modemTool.StatusBar->panelText(panel);
+        EXPECT_LE(modemTool.StatusBar->fontMetrics().horizontalAdvance(text) + 6,
+                  modemTool.StatusBar->panelWidth(panel))
+            << text.toStdString();
+    }
+
+    p.Open(2, "TtbshtMonitor");
+    TMonitorPage& page = *p.form().MonitorPage();
+    {
+        FileAnswer file(archive);
+        QTimer::singleShot(0, &settings, [&] {
+            if (!settings.TchbxEnableFile->isChecked())
+                Click(settings.TchbxEnableFile);
+            Click(settings.TspbSpecifyFile);
+            settings.TchbxAddData->setChecked(false);
+            SaveScreenshot(settings, "archive-settings-dialog.png");
+            Click(settings.TspbApply);
+        });
+        Click(page.TspbShowFileSettings);
+    }
+    EXPECT_TRUE(page.TchbxArch->isChecked());
+    EXPECT_EQ(p.form().ArchivePath(), QString::fromStdString(archive));
+    page.TbtnAddModemGraph->setChecked(true);
+    p.line.state().SetPollPeriodMs(100);
+
+    Click(page.TsbMonitorStart);
+    ASSERT_TRUE(p.line.WaitUntil([&] { return page.TlvDataTable->topLevelItemCount() >= 3; }, 20s));
+    Click(page.TsbMonitorStop);
+    EXPECT_FALSE(p.line.state().ThreadRunning());
+    EXPECT_EQ(p.line.boxes().Count(), 0u) << BoxTexts(p.line.boxes());
+
+    const int rows = page.TlvDataTable->topLevelItemCount();
+    const std::string file = platform::Cp1251ToUtf8(ReadAll(archive));
+    for (int row = 1; row <= rows; ++row)
+        EXPECT_NE(file.find("\r\n\t" + std::to_string(row) + "\t\t"), std::string::npos) << row;
+    const QList<QAbstractSeries*> series = page.TChartGraph->chart()->series();
+    ASSERT_EQ(series.size(), 7);
+    EXPECT_EQ(qobject_cast<QLineSeries*>(series[0])->count(), rows);
+    EXPECT_GE(qobject_cast<QLineSeries*>(series[6])->count(), 1);
+    Click(modemTool.RzBitBtnUpdateStopModem);
+}
+
+} // namespace
