@@ -23,9 +23,9 @@ namespace benchsupport {
 // time and the device's turnaround; for a request that no device answered,
 // silentWaitMs (the read wait of the settings; the simulated line delivers an
 // unanswered request at once, so its own line time is not spent). Command
-// 126: the library waits waitBefore126Ms after sending before it reads, and
-// the answer comes meanwhile: the request's bytes, then the longer of the
-// wait and the answer's time.
+// 126: the library waits waitBefore126Ms after sending before it reads, while
+// the request crosses the line and the answer comes: the longer of the wait
+// and the request's and answer's time.
 inline double LineBoundMs(const std::vector<hartsim::LoggedRequest>& requests,
                           const hartsim::Pacing& pacing, double silentWaitMs,
                           double waitBefore126Ms = 0) {
@@ -40,7 +40,11 @@ inline double LineBoundMs(const std::vector<hartsim::LoggedRequest>& requests,
         }
         const double requestMs = static_cast<double>(r.raw.size()) * byteMs;
         const double answerMs = turnaroundMs + static_cast<double>(r.answer.size()) * byteMs;
-        total += requestMs + (r.number == 126 ? std::max(waitBefore126Ms, answerMs) : answerMs);
+        // The library's wait runs while the request crosses the line (the
+        // pseudo-terminal takes it at once) and the device answers; the
+        // answer waits for the read in the line's buffer.
+        total += r.number == 126 ? std::max(waitBefore126Ms, requestMs + answerMs)
+                                 : requestMs + answerMs;
     }
     return total;
 }
