@@ -151,7 +151,7 @@ struct Write {
     }
 };
 
-using Sent = std::vector<std::string>;
+using Cmds = std::vector<std::string>;
 
 TEST(ParametersWriteStepsTest, UntouchedPagesSendNothing) {
     const ParametersIdentity ids[] = {
@@ -169,7 +169,7 @@ TEST(ParametersWriteStepsTest, UntouchedPagesSendNothing) {
         const ParametersLastRead before = w.last;
         // A table-B device sends its sensor on every write.
         const ParamsWriteOutcome out = w.Run();
-        EXPECT_EQ(w.sent, IsSensorTableBDeviceType(id.type) ? Sent{"1152"} : Sent{});
+        EXPECT_EQ(w.sent, IsSensorTableBDeviceType(id.type) ? Cmds{"1152"} : Cmds{});
         EXPECT_TRUE(out.ok);
         EXPECT_EQ(std::memcmp(&before.information, &w.last.information, sizeof before.information),
                   0);
@@ -187,7 +187,7 @@ TEST(ParametersWriteStepsTest, OnlyWhatAReadFilled) {
         w.numbers[ParamsNumber::Upper] = 1.0f;
         w.numbers[ParamsNumber::Rc0] = 1.0f;
         const ParamsWriteOutcome out = w.Run();
-        EXPECT_EQ(w.sent, Sent{}) << type;
+        EXPECT_EQ(w.sent, Cmds{}) << type;
         EXPECT_FALSE(out.written);
     }
     // Rc0 only with block 5 read: the block's other bytes go back as read.
@@ -195,7 +195,7 @@ TEST(ParametersWriteStepsTest, OnlyWhatAReadFilled) {
     w.reads = kAllRead & ~kParamsBlock5;
     w.numbers[ParamsNumber::Rc0] = 1.0f;
     w.Run();
-    EXPECT_EQ(w.sent, Sent{});
+    EXPECT_EQ(w.sent, Cmds{});
 }
 
 TEST(ParametersWriteStepsTest, RangeUnitsAndFailures) {
@@ -204,7 +204,7 @@ TEST(ParametersWriteStepsTest, RangeUnitsAndFailures) {
         Write w(0xE0CA, 7);
         w.numbers[ParamsNumber::Upper] = 150.0f;
         w.Run();
-        ASSERT_EQ(w.sent, Sent{"35"});
+        ASSERT_EQ(w.sent, Cmds{"35"});
         EXPECT_EQ(w.Command(35).code, 12);
         EXPECT_EQ(w.Command(35).values[0], 0.0f);
         EXPECT_EQ(w.Command(35).values[1], 150.0f);
@@ -221,7 +221,7 @@ TEST(ParametersWriteStepsTest, RangeUnitsAndFailures) {
         w.numbers[ParamsNumber::Upper] = 0.15f;
         w.refuse = {"44"};
         const ParamsWriteOutcome out = w.Run();
-        EXPECT_EQ(w.sent, (Sent{"44", "47"}));
+        EXPECT_EQ(w.sent, (Cmds{"44", "47"}));
         EXPECT_FALSE(out.ok);
         EXPECT_EQ(w.last.variableUnits[0], 12);
         EXPECT_EQ(+w.last.information.transferFunctionCode, 1);
@@ -238,7 +238,7 @@ TEST(ParametersWriteStepsTest, RangeUnitsAndFailures) {
         w.numbers[ParamsNumber::Lower] = -1.0f;
         w.refuse = {"47"};
         w.Run();
-        EXPECT_EQ(w.sent, (Sent{"179", "44", "53/1", "53/2", "53/3", "34", "47"}));
+        EXPECT_EQ(w.sent, (Cmds{"179", "44", "53/1", "53/2", "53/3", "34", "47"}));
         EXPECT_EQ(+w.last.information.transferFunctionCode, 0);
         EXPECT_EQ(w.last.polarity, 1);
         EXPECT_EQ(w.last.variableUnits, (std::array<uint8_t, 4>{237, 33, 33, 237}));
@@ -251,7 +251,7 @@ TEST(ParametersWriteStepsTest, RangeUnitsAndFailures) {
         w.page.units[0] = 237;
         w.numbers[ParamsNumber::Upper] = 0.2f;
         w.Run();
-        EXPECT_EQ(w.sent, (Sent{"44", "35"}));
+        EXPECT_EQ(w.sent, (Cmds{"44", "35"}));
         EXPECT_EQ(w.Command(44).code, 237);
         EXPECT_EQ(w.Command(35).code, 237);
         EXPECT_EQ(w.last.dynamicUnits[0], 237);
@@ -267,7 +267,7 @@ TEST(ParametersWriteStepsTest, RangeUnitsAndFailures) {
         w.numbers[ParamsNumber::Damping] = 0.5f;
         w.numbers[ParamsNumber::Upper] = 0.2f;
         w.Run();
-        EXPECT_EQ(w.sent, (Sent{"44", "34", "35"}));
+        EXPECT_EQ(w.sent, (Cmds{"44", "34", "35"}));
         EXPECT_EQ(w.Command(35).code, 237);
     }
     {
@@ -276,7 +276,7 @@ TEST(ParametersWriteStepsTest, RangeUnitsAndFailures) {
         w.last.information.dampingValue = std::numeric_limits<float>::quiet_NaN();
         w.numbers[ParamsNumber::Damping] = 1.0f;
         EXPECT_TRUE(w.Run().ok);
-        EXPECT_EQ(w.sent, Sent{"34"});
+        EXPECT_EQ(w.sent, Cmds{"34"});
         EXPECT_EQ(+w.last.information.dampingValue, 1.0f);
     }
 }
@@ -284,7 +284,7 @@ TEST(ParametersWriteStepsTest, RangeUnitsAndFailures) {
 TEST(ParametersWriteStepsTest, TwoRelayDeviceByProfile) {
     struct Case {
         uint8_t profile;
-        Sent sent;
+        Cmds sent;
     } cases[] = {
         {0, {"51", "53/0", "53/3", "53/4", "35"}},
         {1, {"51", "53/1", "53/3", "53/4", "53/0", "171", "169", "35"}},
@@ -313,7 +313,7 @@ TEST(ParametersWriteStepsTest, TwoRelayDeviceByProfile) {
     w.numbers[ParamsNumber::Hysteresis] = std::nullopt;
     w.numbers[ParamsNumber::LevL] = std::nullopt;
     w.Run();
-    EXPECT_EQ(w.sent, (Sent{"51", "53/1", "53/3", "53/4", "53/0"}));
+    EXPECT_EQ(w.sent, (Cmds{"51", "53/1", "53/3", "53/4", "53/0"}));
 }
 
 TEST(ParametersWriteStepsTest, TemperatureGroup) {
@@ -329,7 +329,7 @@ TEST(ParametersWriteStepsTest, TemperatureGroup) {
         w.numbers[ParamsNumber::Upper] = 200.0f;
         w.numbers[ParamsNumber::Rc0] = 99.5f;
         w.Run();
-        EXPECT_EQ(w.sent, (Sent{"44", "34", "47", "140", "35", "126/5", "139", "126/4"}));
+        EXPECT_EQ(w.sent, (Cmds{"44", "34", "47", "140", "35", "126/5", "139", "126/4"}));
         EXPECT_EQ(w.Command(35).code, 37);
         EXPECT_EQ(w.Command(140).values[2], 20.0f);
         uint8_t block[28];
@@ -347,7 +347,7 @@ TEST(ParametersWriteStepsTest, TemperatureGroup) {
         w.numbers[ParamsNumber::Upper] = std::nullopt;
         w.numbers[ParamsNumber::Rc0] = 99.5f;
         EXPECT_FALSE(w.Run().written);
-        EXPECT_EQ(w.sent, Sent{});
+        EXPECT_EQ(w.sent, Cmds{});
     }
     {
         // Refused 139 puts the record back; the input type still goes after
@@ -357,12 +357,12 @@ TEST(ParametersWriteStepsTest, TemperatureGroup) {
         w.page.sensorType = 5;
         w.refuse = {"139"};
         EXPECT_FALSE(w.Run().ok);
-        EXPECT_EQ(w.sent, (Sent{"139", "126/4"}));
+        EXPECT_EQ(w.sent, (Cmds{"139", "126/4"}));
         EXPECT_EQ(+w.last.sensor.resistanceR0, 100.0f);
     }
     struct TableB {
         uint8_t sensor, scheme;
-        Sent sent;
+        Cmds sent;
         std::array<uint8_t, 2> bytes;
         std::vector<ParamsList> invalid;
     } cases[] = {
@@ -393,6 +393,146 @@ TEST(ParametersWriteStepsTest, TemperatureGroup) {
             EXPECT_EQ(+w.last.sensor.wireResistance, 2.0f);
         }
     }
+}
+
+} // namespace
+
+// ------------------------------------------------------------ end to end
+
+namespace {
+
+QString UnitText(TTMainForm& form, uint8_t code) {
+    return FromCp1251(form.Device(1).UnitCodeToText(code));
+}
+
+void Write(ModelLine& m) {
+    m.line.sim().Log().Clear();
+    m.line.boxes().Clear();
+    m.page().TsbDeviceParametersWriteParametres->click();
+}
+
+// The user picks a list's item: its change handler runs.
+void Choose(QComboBox* combo, const QString& text) {
+    const int index = combo->findText(text);
+    ASSERT_GE(index, 0) << text.toStdString();
+    combo->setCurrentIndex(index);
+    emit combo->activated(index);
+}
+
+bool NoChangesBox(ModelLine& m) {
+    return m.line.boxes().Count() == 1 &&
+           m.line.boxes().Last().caption == "Нет изменений на странице." &&
+           m.line.boxes().Last().text ==
+               "Нет изменений на странице. Запись в прибор не проводилась." &&
+           m.line.boxes().Last().type == (MB_OK | MB_ICONINFORMATION);
+}
+
+TEST(ParametersWriteTest, ChangedPressurePageIsWrittenAndReadAgain) {
+    ModelLine m({{"E0CA", 1}});
+    m.Read();
+    TParametersPage& page = m.page();
+    // kPa to bar: the page shows the range in bar, and a new upper value.
+    Choose(page.TcmbxVarSlot0, UnitText(m.form(), 7));
+    EXPECT_EQ(page.TedaPV_upper->text(), "2.5");
+    page.TedaPV_lower->setText("-5");
+    page.TedaPV_upper->setText("10");
+    Write(m);
+    EXPECT_EQ(m.line.boxes().Count(), 0u);
+    EXPECT_EQ(Sent(m.line.sim()), (std::vector<std::string>{"44", "35", "15", "14", "9"}));
+    m.line.sim().WithDevice(m.devices[0], [](hartsim::Device& d) {
+        EXPECT_EQ(d.common.rangeUnits, 7);
+        EXPECT_EQ(d.common.upperRange, 10.0f);
+        EXPECT_EQ(d.common.lowerRange, -5.0f);
+    });
+    EXPECT_EQ(page.TedaPV_upper->text(), "10");
+    EXPECT_TRUE(page.TsbDeviceParametersWriteParametres->isEnabled());
+    EXPECT_EQ(m.line.state().ExchangeBusy(), 0);
+
+    // Read again, nothing changed: nothing goes out.
+    Write(m);
+    EXPECT_EQ(Sent(m.line.sim()), std::vector<std::string>{});
+    EXPECT_TRUE(NoChangesBox(m));
+
+    // A refused unit: its box, nothing after it, no read.
+    m.line.sim().WithDevice(m.devices[0], [](hartsim::Device& d) {
+        d.handlers[44] = [](hartsim::Device&, const hartsim::Request&) {
+            return hartsim::Reply::Error(2);
+        };
+    });
+    Choose(page.TcmbxVarSlot0, UnitText(m.form(), 12));
+    page.TedaPV_upper->setText("150");
+    Write(m);
+    EXPECT_EQ(Sent(m.line.sim()), std::vector<std::string>{"44"});
+    ASSERT_EQ(m.line.boxes().Count(), 1u);
+    EXPECT_EQ(m.form().Device(1).FDeviceVariables.Variables[0].unitsCode, 7);
+    EXPECT_EQ(page.TedaPV_upper->text(), "150");
+    EXPECT_EQ(m.line.sim().WithDevice(m.devices[0],
+                                      [](hartsim::Device& d) { return d.common.upperRange; }),
+              10.0f);
+    EXPECT_EQ(m.line.state().ExchangeBusy(), 0);
+    EXPECT_TRUE(page.TedaPV_upper->isEnabled());
+}
+
+// A page no read of this selection filled, and a page read but untouched,
+// send nothing.
+TEST(ParametersWriteTest, UntouchedPagesShowTheNoChangesBox) {
+    for (const char* model : {"E0CA", "F962", "E199", "E330", "F95F"}) {
+        SCOPED_TRACE(model);
+        ModelLine m({{model, 1}});
+        Write(m);
+        // The two-relay device's lock reads its assignments.
+        EXPECT_EQ(Sent(m.line.sim()), std::string(model) == "E330" ? std::vector<std::string>{"50"}
+                                                                   : std::vector<std::string>{});
+        EXPECT_TRUE(NoChangesBox(m));
+        if (std::string(model) == "E330" || std::string(model) == "F95F")
+            continue; // their profile or sensor goes on every write
+        m.Read();
+        Write(m);
+        EXPECT_EQ(Sent(m.line.sim()), std::vector<std::string>{});
+        EXPECT_TRUE(NoChangesBox(m));
+    }
+}
+
+TEST(ParametersWriteTest, CharacteristicAloneOfATemperatureTransmitter) {
+    ModelLine m({{"E199", 1}});
+    m.line.sim().WithDevice(m.devices[0], [](hartsim::Device& d) {
+        d.maker138.wireResistance = 1.25f;
+        d.maker138.resistanceR0 = 100.0f;
+    });
+    m.Read();
+    TParametersPage& page = m.page();
+    const int index = page.TcmbxHCXType->currentIndex();
+    ASSERT_GE(index, 0);
+    page.TcmbxHCXType->setCurrentIndex(index == 0 ? 1 : 0);
+    const uint8_t code = m.form().Device(1).SensorCharacteristicTextToCode(
+        ToCp1251(page.TcmbxHCXType->currentText()));
+    Write(m);
+    EXPECT_EQ(m.line.boxes().Count(), 0u);
+    const std::vector<std::string> sent = Sent(m.line.sim());
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent[0], "139");
+    EXPECT_EQ(sent.size(), 7u); // and the read: 15, 14, 9, 125/4, 125/5, 138
+    m.line.sim().WithDevice(m.devices[0], [&](hartsim::Device& d) {
+        EXPECT_EQ(d.maker138.sensorCharacteristic, code);
+        EXPECT_EQ(d.maker138.wireResistance, 1.25f);
+        EXPECT_EQ(d.maker138.resistanceR0, 100.0f);
+    });
+}
+
+// Units that do not fit the sensor: the warnings, nothing locked or sent.
+TEST(ParametersWriteTest, UnitWarningStopsTheWrite) {
+    ModelLine m({{"F95F", 1}});
+    TParametersPage& page = m.page();
+    m.Read();
+    const int sensor = page.TcmbxDeviceType->findText("ТХА(K)");
+    ASSERT_GE(sensor, 0);
+    page.TcmbxDeviceType->setCurrentIndex(sensor);
+    m.form().SelectComboItemByText(page.TcmbxVarSlot0, "мВ");
+    Write(m);
+    EXPECT_EQ(Sent(m.line.sim()), std::vector<std::string>{});
+    ASSERT_EQ(m.line.boxes().Count(), 1u);
+    EXPECT_EQ(m.line.boxes().Last().type, MB_OK | MB_ICONWARNING);
+    EXPECT_TRUE(page.TedaPV_upper->isEnabled());
 }
 
 } // namespace
