@@ -517,6 +517,56 @@ TEST(ParametersWriteTest, CharacteristicAloneOfATemperatureTransmitter) {
         EXPECT_EQ(d.maker138.wireResistance, 1.25f);
         EXPECT_EQ(d.maker138.resistanceR0, 100.0f);
     });
+
+    // Input type "нет" shares the code of the first input type: it is no
+    // input type, and nothing goes out.
+    const int none = page.TcmbxSensorType->findText("нет");
+    ASSERT_GE(none, 0);
+    page.TcmbxSensorType->setCurrentIndex(none);
+    Write(m);
+    EXPECT_EQ(Sent(m.line.sim()), std::vector<std::string>{});
+    EXPECT_TRUE(NoChangesBox(m));
+}
+
+// The second sensor table: the sensor goes on every write; a name the table
+// lacks is refused on its list, and no "no changes" box follows.
+TEST(ParametersWriteTest, SecondSensorTable) {
+    ModelLine m({{"F95F", 1}});
+    TParametersPage& page = m.page();
+    m.Read();
+    // The device's sensor, one that takes no scheme, read as three-wire:
+    // it goes back two-wire.
+    uint8_t code = 255;
+    for (int i = 0; i < page.TcmbxDeviceType->count() && code == 255; ++i) {
+        const uint8_t c = m.form().SensorCodeOfName(ToCp1251(page.TcmbxDeviceType->itemText(i)));
+        if (c != 255 && !TableBTakesScheme(c))
+            code = c;
+    }
+    ASSERT_NE(code, 255);
+    m.line.sim().WithDevice(m.devices[0], [&](hartsim::Device& d) {
+        d.maker138.extSensorType = code;
+        d.maker138.extConnectionScheme = 3;
+    });
+    m.Read();
+    Write(m);
+    m.line.sim().WithDevice(m.devices[0], [&](hartsim::Device& d) {
+        EXPECT_EQ(d.maker138.extSensorType, code);
+        EXPECT_EQ(d.maker138.extConnectionScheme, 2);
+    });
+    const std::vector<std::string> sent = Sent(m.line.sim());
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent[0], "1152");
+    EXPECT_EQ(m.line.boxes().Count(), 0u);
+
+    page.TcmbxDeviceType->setCurrentIndex(-1);
+    page.TedaWireImpedance->setText("3");
+    Write(m);
+    EXPECT_EQ(Sent(m.line.sim()), std::vector<std::string>{});
+    ASSERT_EQ(m.line.boxes().Count(), 1u);
+    EXPECT_EQ(m.line.boxes().Last().text, "Неверные данные в выделенном поле.");
+    EXPECT_EQ(m.line.boxes().Last().caption, "Ошибка");
+    EXPECT_TRUE(page.TsbDeviceParametersWriteParametres->isEnabled());
+    EXPECT_EQ(m.line.state().ExchangeBusy(), 0);
 }
 
 // Units that do not fit the sensor: the warnings, nothing locked or sent.
