@@ -21,14 +21,8 @@ using Clock = std::chrono::steady_clock;
 
 void BM_ParametersWrite(benchmark::State& state) {
     testsupport::ProgramLine line(1);
-    // The range request's own line time and the turnaround come to more
-    // than the short test settings' first-byte wait (200 ms): the first byte
-    // may take up to 400 ms here. No request goes unanswered, so the wait is
-    // not part of the bound.
-    std::string ini = testsupport::ShortTimeoutsIni(1);
-    const std::string constant = "ReadTotalTimeoutConstant=160";
-    ini.replace(ini.find(constant), constant.size(), "ReadTotalTimeoutConstant=360");
-    testsupport::WriteFile(line.dataFolder() + "HART.ini", ini);
+    // The range request needs the longer first-byte wait.
+    benchsupport::UseLongFirstByteWait(line);
     hartsim::Pacing pacing;
     pacing.enabled = true;
     if (!benchsupport::StartPacedModel(line, "E0CA", pacing)) {

@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace benchsupport {
@@ -71,6 +72,17 @@ inline bool StartPacedModel(testsupport::ProgramLine& line, const char* model,
                             hartsim::Pacing& pacing) {
     line.AddModel(model, 1);
     return StartPacedAndSelect(line, pacing);
+}
+
+// The test settings with a first-byte wait of up to 400 ms: at 1200 baud a
+// long request's own line time and the turnaround come to more than the
+// short settings' 200 ms. No request goes unanswered, so the wait is not
+// part of a bound.
+inline void UseLongFirstByteWait(testsupport::ProgramLine& line) {
+    std::string ini = testsupport::ShortTimeoutsIni(1);
+    const std::string constant = "ReadTotalTimeoutConstant=160";
+    ini.replace(ini.find(constant), constant.size(), "ReadTotalTimeoutConstant=360");
+    testsupport::WriteFile(line.dataFolder() + "HART.ini", ini);
 }
 
 // The benchmarks' entry: the window offscreen, a data folder of its own, no
