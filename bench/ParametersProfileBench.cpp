@@ -20,14 +20,8 @@ using Clock = std::chrono::steady_clock;
 
 void BM_ProfileChange(benchmark::State& state) {
     testsupport::ProgramLine line(1);
-    // The five-variable request's own line time and the turnaround come to
-    // just over the short test settings' first-byte wait (200 ms): the
-    // first byte may take up to 400 ms here. No request goes unanswered, so
-    // the wait is not part of the bound.
-    std::string ini = testsupport::ShortTimeoutsIni(1);
-    const std::string constant = "ReadTotalTimeoutConstant=160";
-    ini.replace(ini.find(constant), constant.size(), "ReadTotalTimeoutConstant=360");
-    testsupport::WriteFile(line.dataFolder() + "HART.ini", ini);
+    // The five-variable request needs the longer first-byte wait.
+    benchsupport::UseLongFirstByteWait(line);
     hartsim::Pacing pacing;
     pacing.enabled = true;
     if (!benchsupport::StartPacedModel(line, "E330", pacing)) {

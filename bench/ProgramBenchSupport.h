@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace benchsupport {
@@ -118,6 +119,13 @@ void MeasureAgainstLineBound(benchmark::State& state, bool ready, Line& line,
     }
     state.counters["line_bound_ms"] = bound / static_cast<double>(state.iterations());
     state.counters["ratio"] = measured / bound;
+}
+
+// The paced settings (PacedIni) in the line's data folder, for a line built
+// with the test settings. No request goes unanswered, so the longer wait is
+// not part of a bound.
+inline void UseLongFirstByteWait(testsupport::ProgramLine& line) {
+    testsupport::WriteFile(line.dataFolder() + "HART.ini", PacedIni(1));
 }
 
 // The benchmarks' entry: the window offscreen, a data folder of its own, no

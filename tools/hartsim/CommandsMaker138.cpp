@@ -673,7 +673,8 @@ Reply ReadExtSensorParameters(Device& device, const Request& request) {
         .Ok();
 }
 
-// Command 1152: index 0 (17), type 0 to 120 (9), two or three wires (10).
+// Command 1152: index 0 (17), type 0 to extSensorTypeHigh (9), two or three
+// wires (10).
 Reply WriteExtSensorParameters(Device& device, const Request& request) {
     if (auto refused = WriteChecks(device, request, 3))
         return *refused;
@@ -682,7 +683,7 @@ Reply WriteExtSensorParameters(Device& device, const Request& request) {
     const uint8_t scheme = request.data[2];
     if (index != 0)
         return Reply::Error(17);
-    if (type > 120)
+    if (type > device.maker138.extSensorTypeHigh)
         return Reply::Error(9);
     if (scheme != 2 && scheme != 3)
         return Reply::Error(10);

@@ -133,6 +133,8 @@ void TemperatureTableB(Device& d) {
     StoreMaker138& s = d.maker138;
     s.extSensorType = 2;
     s.extConnectionScheme = 3;
+    // The second sensor table's thermocouples go up to code 142.
+    s.extSensorTypeHigh = 142;
     s.twoWireResistance = 1.5f;
 }
 

@@ -125,8 +125,10 @@ struct StoreMaker138 {
     std::vector<uint8_t> detailedStatus = {0, 0};
     uint16_t firmwareVersion = 0x0102;
 
-    // Extended sensor parameters (1025, 1152): type 0 to 120, scheme 2 or 3.
+    // Extended sensor parameters (1025, 1152): type 0 to extSensorTypeHigh,
+    // scheme 2 or 3.
     uint8_t extSensorType = 1;
+    uint8_t extSensorTypeHigh = 120;
     uint8_t extConnectionScheme = 3;
 };
 

@@ -74,6 +74,8 @@ QString TParametersPage::Fixed(int decimals, float value) {
 TParametersPage::TParametersPage(TTMainForm& form, QWidget* sheet)
     : TDevicePage(form, sheet, "TParametersPage") {
     Build();
+    connect(TsbDeviceParametersWriteParametres, &QPushButton::clicked, this,
+            &TParametersPage::TsbDeviceParametersWriteParametresClick);
     connect(TsbDeviceParametersReadParametres, &QPushButton::clicked, this,
             &TParametersPage::TsbDeviceParametersReadParametresClick);
     connect(TcmbxVarSlot0, &QComboBox::activated, this, &TParametersPage::TcmbxVarSlot0Change);
@@ -516,6 +518,7 @@ void TParametersPage::TsbDeviceParametersReadParametresClick() {
                   }));
     if (!action.Begin())
         return;
+    FReads.Begin(action.Slot(), Form.SelectionNumber());
     const uint32_t type = action.Device().GetDevID();
     if (action.Connected()) {
         if (ombrel::IsTemperatureDeviceType(type))
@@ -566,6 +569,7 @@ void TParametersPage::ReadProfileBlock(TDeviceAction& action, uint8_t& pv, uint8
             return d.C50_ReadDynamicVariableAssignments(&pv, &sv, &tv, &qv);
         }))
         return;
+    Filled(action, ombrel::kParamsProfile);
     FillVariableUnitLists(pv, sv, tv, qv);
     if (pv != 0) {
         TgrbxSetPrimaryVariableZero->hide();
@@ -590,6 +594,7 @@ void TParametersPage::ReadProfileBlock(TDeviceAction& action, uint8_t& pv, uint8
             TeditMinLEvL->setText(Fixed(3, levl));
             TeditMaxLEvH->setText(Fixed(3, levh));
             TeditMaxFLoH->setText(Fixed(3, floh));
+            Filled(action, ombrel::kParamsFlowLevel);
         }
         float cutoff = 0, hysteresis = 0;
         if (pv == 1 && Read(
@@ -600,6 +605,7 @@ void TParametersPage::ReadProfileBlock(TDeviceAction& action, uint8_t& pv, uint8
                            true)) {
             TSpinCutoff->setValue(std::isfinite(cutoff) ? static_cast<int>(std::trunc(cutoff)) : 0);
             TEditHysteresisConsumption->setText(Fixed(1, hysteresis));
+            Filled(action, ombrel::kParamsCutoff);
         }
     } else {
         TgrbxSetPrimaryVariableZero->show();
@@ -627,6 +633,8 @@ void TParametersPage::ReadUnitsByCommand3(TDeviceAction& action) {
     SetControlColor(TcmbxVarSlot0, clWindow);
     Form.SelectComboItemByText(TcmbxVarSlot0, unitText(dv.primaryUnitsCode));
     const int reported = ombrel::DynamicVariablesReported(length);
+    for (int i = 0; i < reported; ++i)
+        Filled(action, ombrel::ParamsUnit(i));
     if (reported >= 2) {
         Form.SelectComboItemByText(TcmbxVarSlot1, unitText(dv.secondaryUnitsCode));
         TcmbxVarSlot1->setEnabled(true);
@@ -658,6 +666,7 @@ void TParametersPage::ReadSensorDescription(TDeviceAction& action) {
             [&](CHARTDevice& d) { return d.ReadDifferentialPressureSensorPolarity(&polarity); },
             true)) {
         device.FSensorPolarity = polarity;
+        Filled(action, ombrel::kParamsPolarity);
         Form.SelectComboItemByText(TcmbxPolarityCameras,
                                    FromCp1251(device.SensorPolarityCodeToText(polarity)));
     }
@@ -690,13 +699,17 @@ void TParametersPage::ReadPressureParameters(TDeviceAction& action) {
     uint8_t pv = 0, sv = 1, tv = 2, qv = 3;
     if (type == kTypeE330 && action.Ok())
         ReadProfileBlock(action, pv, sv, tv, qv);
-    if (action.Ok() && information)
+    if (action.Ok() && information) {
         ShowDeviceInformation(device);
+        Filled(action, ombrel::kParamsInformation);
+    }
 
     if (action.Ok() &&
         Read(action, [](CHARTDevice& d) { return d.ReadPrimaryVariableTransducerInformation(); })) {
         ShowTransducerInformation(device);
+        Filled(action, ombrel::kParamsTransducer);
         if (type == kTypeF962) {
+            Filled(action, ombrel::ParamsUnit(0));
             Form.SelectComboItemByText(
                 TcmbxVarSlot0,
                 FromCp1251(device.UnitCodeToText(device.FTransducerInformation.limitsUnitsCode)));
@@ -719,6 +732,8 @@ void TParametersPage::ReadPressureParameters(TDeviceAction& action) {
                         combos[i], FromCp1251(device.UnitCodeToText(vars[i].unitsCode)));
                 Form.LastQvUnitCode() = vars[3].unitsCode;
                 Form.LastPvUnitCode() = vars[0].unitsCode;
+                Filled(action, ombrel::ParamsUnit(0) | ombrel::ParamsUnit(1) |
+                                   ombrel::ParamsUnit(2) | ombrel::ParamsUnit(3));
             }
             break;
         case ombrel::VariablesCommand::DynamicVariables:
@@ -740,11 +755,14 @@ void TParametersPage::ReadTemperatureParameters(TDeviceAction& action) {
     CHARTDevice& device = action.Device();
     Form.TProgressBarExchange->setMaximum(7);
 
-    if (Read(action, [](CHARTDevice& d) { return d.ReadDeviceInformation(); }))
+    if (Read(action, [](CHARTDevice& d) { return d.ReadDeviceInformation(); })) {
         ShowDeviceInformation(device);
+        Filled(action, ombrel::kParamsInformation);
+    }
     if (action.Ok() &&
         Read(action, [](CHARTDevice& d) { return d.ReadPrimaryVariableTransducerInformation(); })) {
         ShowTransducerInformation(device);
+        Filled(action, ombrel::kParamsTransducer);
         ombrel::StoreTransducerInformation(device.FWriteCalibrCoeffLUMQ,
                                            device.FTransducerInformation);
     }
@@ -757,6 +775,7 @@ void TParametersPage::ReadTemperatureParameters(TDeviceAction& action) {
                                            FromCp1251(device.UnitCodeToText(vars[i].unitsCode)));
                 if (i == 3)
                     Form.LastQvUnitCode() = vars[3].unitsCode;
+                Filled(action, ombrel::ParamsUnit(i));
             } else {
                 combos[i]->setCurrentIndex(-1);
             }
@@ -765,11 +784,12 @@ void TParametersPage::ReadTemperatureParameters(TDeviceAction& action) {
     }
 
     const uint32_t type = device.GetDevID();
+    bool sensor = false; // command 1025 gave the second table's sensor
     if (action.Ok() && ombrel::IsSensorTableBDeviceType(type)) {
         TcmbxVarSlot0->setEnabled(false);
         // The sensor and its wiring; a failure here shows nothing and stops
         // nothing.
-        action.Ignored([](CHARTDevice& d) { return d.ReadSensorParameters1025(); });
+        sensor = action.Ignored([](CHARTDevice& d) { return d.ReadSensorParameters1025(); });
         if (Read(action, [](CHARTDevice& d) { return d.ReadCalibrCoeff_LUMQ(); }))
             ombrel::StoreCalibrationCoefficients(device.FWriteCalibrCoeffLUMQ,
                                                  device.FCalibrCoeffLUMQ);
@@ -786,6 +806,7 @@ void TParametersPage::ReadTemperatureParameters(TDeviceAction& action) {
             Read(action, [&](CHARTDevice& d) { return d.C160_ReadTwoWireResistance(&wire); })) {
             device.FSensorParameters.wireResistance = wire;
             TedaWireImpedance->setText(General(wire));
+            Filled(action, ombrel::kParamsTwoWire);
         }
     } else if (action.Ok()) {
         if (Read(action, [](CHARTDevice& d) { return d.ReadCalibrCoeffSensorType(); })) {
@@ -805,9 +826,12 @@ void TParametersPage::ReadTemperatureParameters(TDeviceAction& action) {
             device.FillSensorTypes();
             Form.SelectComboItemByText(TcmbxSensorType,
                                        FromCp1251(device.SensorTypeCodeToText(input)));
+            Filled(action, ombrel::kParamsSensorType);
         }
-        if (action.Ok() && Read(action, [](CHARTDevice& d) { return d.ReadCalibrCoeffBlock5(); }))
+        if (action.Ok() && Read(action, [](CHARTDevice& d) { return d.ReadCalibrCoeffBlock5(); })) {
             TedaRc0Impedance->setText(General(ombrel::Rc0OfBlock5(device.FCalibrCoeffBlock5)));
+            Filled(action, ombrel::kParamsBlock5);
+        }
         if (action.Ok() && Read(action, [](CHARTDevice& d) { return d.ReadSensorParameters(); })) {
             const S_SensorParameters& sensor = device.FSensorParameters;
             TedaWireImpedance->setText(General(sensor.wireResistance));
@@ -815,6 +839,7 @@ void TParametersPage::ReadTemperatureParameters(TDeviceAction& action) {
                 TcmbxHCXType,
                 FromCp1251(device.SensorCharacteristicCodeToText(sensor.sensorCharacteristic)));
             TedaR0Impedance->setText(General(sensor.resistanceR0));
+            Filled(action, ombrel::kParamsSensorParameters);
         }
     }
 
@@ -828,8 +853,15 @@ void TParametersPage::ReadTemperatureParameters(TDeviceAction& action) {
             code = Form.CurrentSensorCode();
         }
         Form.SelectComboItemByText(TcmbxDeviceType, FromCp1251(Form.SensorCodeName(code)));
+        // The second table's sensor as the device reported it.
+        if (ombrel::IsSensorTableBDeviceType(type) && sensor)
+            Filled(action, ombrel::kParamsTableBSensor);
         UpdateSensorControls();
     }
+}
+
+void TParametersPage::Filled(TDeviceAction& action, uint32_t groups) {
+    FReads.Filled(action.Slot(), groups);
 }
 
 void TParametersPage::DeriveCurrentSensorCode() {

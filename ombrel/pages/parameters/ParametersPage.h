@@ -9,7 +9,8 @@
 // pressure reader) and unlocks it; ParametersRead.h holds its decisions.
 // The unit lists, the unit and profile handlers and the sensor inputs are in
 // ParametersPageUnits.cpp, their decisions in ParametersUnits.h and
-// ParametersSensor.h.
+// ParametersSensor.h. The write (ParametersPageWrite.cpp) sends what the
+// user changed, its steps decided in ParametersWrite.h.
 //
 // Uses of the main window: the selected slot and its device object, the
 // device action, the result checks, the settings, the unit lists, the
@@ -18,6 +19,7 @@
 
 #include "DevicePage.h"
 #include "ParametersRead.h"
+#include "ParametersWrite.h"
 
 #include <QStringList>
 
@@ -154,6 +156,17 @@ public:
     // chosen sensor cannot measure, one box each; false when any was shown.
     bool CheckUnitsMatchSensor(uint8_t slot);
 
+    // The write and its parts.
+    void WritePressureParameters(uint8_t slot);
+    void WriteTemperatureParameters(uint8_t slot);
+    // The unit code of dynamic variable index (0 to 3) of the slot's device
+    // object at the place its HART revision decides, and its store.
+    uint8_t GetUnits(uint8_t slot, int index);
+    void SetUnits(uint8_t slot, int index, uint8_t code);
+
+    // What the page's reads filled, per slot (ombrel::ParametersReadGroup).
+    const TPageReads& Reads() const { return FReads; }
+
     // False while the read runs.
     bool ParametersReadDone = true;
     ombrel::ParametersUnlockMask ParametersUnlockMask = ombrel::kInitialParametersUnlockMask;
@@ -161,6 +174,7 @@ public:
 public slots:
     void TtbshtDeviceParametersShow();
     void TsbDeviceParametersReadParametresClick();
+    void TsbDeviceParametersWriteParametresClick();
     // A new PV unit: the labels follow, a pressure model's range and limits
     // are converted, the two-relay device's flow and level labels follow.
     void TcmbxVarSlot0Change();
@@ -208,4 +222,12 @@ private:
     // The profile's flow and level groups after command 9 of a profile
     // change (units: of device variables 0 to 4).
     void ShowProfile(TDeviceAction& action, uint8_t profile, const uint8_t (&units)[5]);
+    // The write of either group: its steps against the device action.
+    void WriteParameters(uint8_t slot, bool temperature);
+    ombrel::ParametersIdentity Identity(uint8_t slot);
+    ombrel::ParametersPageCodes PageCodes(const CHARTDevice& device);
+    // A read of the selected device filled these groups.
+    void Filled(TDeviceAction& action, uint32_t groups);
+
+    TPageReads FReads;
 };

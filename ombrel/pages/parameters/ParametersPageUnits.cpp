@@ -267,6 +267,7 @@ void TParametersPage::ShowProfile(TDeviceAction& action, uint8_t profile,
             TeditMinLEvL->setText(Fixed(3, levl));
             TeditMaxLEvH->setText(Fixed(3, levh));
             TeditMaxFLoH->setText(Fixed(3, floh));
+            Filled(action, ombrel::kParamsFlowLevel);
         }
         float cutoff = 0, hysteresis = 0;
         answered = 0;
@@ -276,6 +277,7 @@ void TParametersPage::ShowProfile(TDeviceAction& action, uint8_t profile,
             answered) {
             TSpinCutoff->setValue(std::isfinite(cutoff) ? static_cast<int>(std::trunc(cutoff)) : 0);
             TEditHysteresisConsumption->setText(Fixed(1, hysteresis));
+            Filled(action, ombrel::kParamsCutoff);
         }
     }
     Form.SelectComboItemByText(TcmbxVarSlot1, unitText(units[3]));
