@@ -120,6 +120,9 @@ TEST(PagePath, ReadChangeWriteReadBack) {
         float want;
     };
     const Case cases[] = {
+        {"E0CA", 1, "TtbshtDeviceParameters", "TsbDeviceParametersReadParametres",
+         "TsbDeviceParametersWriteParametres", "TedaPV_damping_value", "2.5", "2.50",
+         [](hartsim::Device& d) { return d.common.damping; }, 2.5f},
         {"E0CA", 1, "TtbshtDeviceParametersSpecific", "TsbDeviceParametersReadParametresSpecific",
          "TsbDeviceParametersWriteParametresSpecific", "TedaCurrentErrorLow", "3.7", "3.700",
          [](hartsim::Device& d) { return d.maker122.lowAlarmCurrent; }, 3.7f},
