@@ -3,6 +3,7 @@
 #include "DeviceAction.h"
 #include "FloatKeyFilter.h"
 #include "Ombrel_PRG.h"
+#include "VclControls.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -202,14 +203,6 @@ bool WriteOutput(TDeviceAction& action, lc::OutputWrite write, const lc::OutputP
         return ok;
     }
     return ok;
-}
-
-// The edit's colour: the window's (clWindow) or the buttons' (clBtnFace).
-void SetEditColor(QLineEdit* edit, bool window) {
-    QPalette palette = edit->palette();
-    const QPalette standard;
-    palette.setColor(QPalette::Base, standard.color(window ? QPalette::Base : QPalette::Button));
-    edit->setPalette(palette);
 }
 
 } // namespace
@@ -486,12 +479,12 @@ bool TLoopCurrentPage::GetFixedCurrentPreset(float& current) {
 
 void TLoopCurrentPage::TrdbtnCustomClick() {
     TedaFixedLoopCurrent->setEnabled(true);
-    SetEditColor(TedaFixedLoopCurrent, true);
+    SetControlColor(TedaFixedLoopCurrent, clWindow);
 }
 
 void TLoopCurrentPage::TrdbtnPresetClick() {
     TedaFixedLoopCurrent->setEnabled(false);
-    SetEditColor(TedaFixedLoopCurrent, false);
+    SetControlColor(TedaFixedLoopCurrent, clBtnFace);
 }
 
 // ------------------------------------------------------------ the show

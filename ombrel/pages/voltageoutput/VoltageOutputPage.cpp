@@ -3,6 +3,7 @@
 #include "DeviceAction.h"
 #include "FloatKeyFilter.h"
 #include "Ombrel_PRG.h"
+#include "VclControls.h"
 #include "TextCodec.h"
 
 #include <QComboBox>
@@ -37,14 +38,6 @@ const std::array<QRadioButton * TVoltageOutputPage::*, vo::kPresetCount> kPreset
 
 QString Text(const std::string& utf8) {
     return QString::fromStdString(utf8);
-}
-
-// The edit's colour: the window's (clWindow) or the buttons' (clBtnFace).
-void SetEditColor(QLineEdit* edit, bool window) {
-    QPalette palette = edit->palette();
-    const QPalette standard;
-    palette.setColor(QPalette::Base, standard.color(window ? QPalette::Base : QPalette::Button));
-    edit->setPalette(palette);
 }
 
 } // namespace
@@ -478,12 +471,12 @@ void TVoltageOutputPage::TsbUnifiedSignalWriteParametresClick() {
 
 void TVoltageOutputPage::TrdbtnPresetClick() {
     TeditFixedVoltage->setEnabled(false);
-    SetEditColor(TeditFixedVoltage, false);
+    SetControlColor(TeditFixedVoltage, clBtnFace);
 }
 
 void TVoltageOutputPage::TrdbtnCustomVoltageClick() {
     TeditFixedVoltage->setEnabled(true);
-    SetEditColor(TeditFixedVoltage, true);
+    SetControlColor(TeditFixedVoltage, clWindow);
 }
 
 bool TVoltageOutputPage::GetFixedVoltagePreset(float& volts) {
