@@ -155,7 +155,7 @@ public:
     // Returns the new result.
     bool Command(const std::function<int32_t(CHARTDevice&)>& send, bool failOnUnsupported = false);
 
-    // Variants of step 4 for the actions whose Part says so:
+    // Variants of step 4 for the actions that need them:
     // Always: sent whatever the result so far (even after a failed connect,
     // when the check shows the library's error); its check alone decides the
     // result. For a sequence whose failed step does not stop the later ones.

@@ -110,7 +110,7 @@ struct TwoRelayWritePlan {
     std::array<S_RelayParameters, 2> records{};
 };
 
-// The changes in the Part's order: the set-point types, the states on error,
+// The changes in the order the device takes them: the set-point types, the states on error,
 // the power-up states, then the edits set point 1, set point 2, delay 1,
 // hysteresis 1, delay 2, hysteresis 2; once an edit did not parse, the edits
 // after it count as unchanged. A list without a selection leaves its own
