@@ -14,7 +14,6 @@ namespace ombrel {
 // transmitters, table B for 0xE30E and 0xF95F.
 enum class SensorTable { A, B };
 
-
 // The inputs a sensor code opens (the scheme code as chosen before any
 // default). limitsWritable: the level row, whose limit edits become
 // writable but keep their grey.

@@ -3,8 +3,8 @@
 #include "DeviceAction.h"
 #include "FloatKeyFilter.h"
 #include "Ombrel_PRG.h"
-#include "VclControls.h"
 #include "TextCodec.h"
+#include "VclControls.h"
 
 #include <QComboBox>
 #include <QGridLayout>
