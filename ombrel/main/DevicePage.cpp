@@ -1,6 +1,8 @@
 #include "DevicePage.h"
 
+#include "MessageBoxCentered.h"
 #include "NumberFormat.h"
+#include "Ombrel_PRG.h"
 #include "TextCodec.h"
 
 #include <QComboBox>
@@ -106,4 +108,26 @@ void TDevicePage::LayOutHeadedGrid(QTableWidget* grid, int columns, int rows) {
     grid->setColumnWidth(0, 55);
     for (int column = 1; column < columns; ++column)
         grid->setColumnWidth(column, 90);
+}
+
+TDevicePage::DeviceKey TDevicePage::KeyOf(uint8_t slot) const {
+    DeviceKey key;
+    if (slot >= TTMainForm::kSlotCount)
+        return key;
+    const S_UniqueIdentifier& id = Form.Device(slot).FUniqueIdentifier;
+    key.slot = slot;
+    key.id = {id.expandedTypeHi, id.expandedTypeLo, id.deviceId[0], id.deviceId[1], id.deviceId[2]};
+    return key;
+}
+
+bool TDevicePage::SameDevice(const DeviceKey& key) const {
+    return key.slot < TTMainForm::kSlotCount && KeyOf(key.slot) == key;
+}
+
+void TDevicePage::ReportDeviceChanged(const DeviceKey& key, const char* caption) {
+    MessageBoxCentered(&Form,
+                       QString("По адресу %1 теперь другой прибор: "
+                               "команды процедуры ему не отправлены.")
+                           .arg(key.slot),
+                       QString::fromUtf8(caption), MB_OK | MB_ICONWARNING);
 }

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -101,6 +102,21 @@ protected:
     // Numbers are shown and read with '.' as the decimal separator (the
     // pages set it before they read or write).
     static void UseDecimalPoint();
+
+    // The device a procedure or a switch concerns: its slot and the expanded
+    // type and device identifier its object was identified with, so a later
+    // step reaches that device and no other that now answers at the slot.
+    struct DeviceKey {
+        uint8_t slot = 255;
+        std::array<uint8_t, 5> id{};
+        bool operator==(const DeviceKey&) const = default;
+    };
+    // The key of the slot's device (slot 255 when there is no slot).
+    DeviceKey KeyOf(uint8_t slot) const;
+    // The key's slot still holds its device.
+    bool SameDevice(const DeviceKey& key) const;
+    // The warning box when the key's slot now holds another device.
+    void ReportDeviceChanged(const DeviceKey& key, const char* caption);
 
     // Runs handler each time the page's tab sheet is shown (the tab's OnShow).
     void OnSheetShow(std::function<void()> handler);

@@ -410,28 +410,6 @@ bool TLoopCurrentPage::Adjusting(CurrentRange range) const {
 
 // ------------------------------------------------------ the device
 
-TLoopCurrentPage::DeviceKey TLoopCurrentPage::KeyOf(uint8_t slot) const {
-    DeviceKey key;
-    if (slot >= TTMainForm::kSlotCount)
-        return key;
-    const S_UniqueIdentifier& id = Form.Device(slot).FUniqueIdentifier;
-    key.slot = slot;
-    key.id = {id.expandedTypeHi, id.expandedTypeLo, id.deviceId[0], id.deviceId[1], id.deviceId[2]};
-    return key;
-}
-
-bool TLoopCurrentPage::SameDevice(const DeviceKey& key) const {
-    return key.slot < TTMainForm::kSlotCount && KeyOf(key.slot) == key;
-}
-
-void TLoopCurrentPage::ReportDeviceChanged(const DeviceKey& key) {
-    MessageBoxCentered(&Form,
-                       QString("По адресу %1 теперь другой прибор: "
-                               "команды процедуры ему не отправлены.")
-                           .arg(key.slot),
-                       kOutputCaption, MB_OK | MB_ICONWARNING);
-}
-
 lc::PageIdentity TLoopCurrentPage::IdentityOf(uint8_t slot) const {
     const S_UniqueIdentifier& id = Form.Device(slot).FUniqueIdentifier;
     return lc::IdentityOf(Form.DeviceTypeOf(slot),
@@ -603,7 +581,7 @@ void TLoopCurrentPage::PointClick(CurrentRange range, bool adjustment, bool uppe
     if (target != ombrel::kNoSlot) {
         const DeviceKey& key = adjustment ? FAdjustmentDevice[r] : FCalibrationDevice[r];
         if (!SameDevice(key)) {
-            ReportDeviceChanged(key);
+            ReportDeviceChanged(key, kOutputCaption);
             return;
         }
     }
@@ -722,7 +700,7 @@ void TLoopCurrentPage::RestoreLoopCurrentOutputType() {
     if (!FOutputTypeSwitched)
         return;
     if (!SameDevice(FSwitchedDevice)) {
-        ReportDeviceChanged(FSwitchedDevice);
+        ReportDeviceChanged(FSwitchedDevice, kOutputCaption);
         return;
     }
     const uint8_t slot = FSwitchedDevice.slot;
@@ -936,7 +914,7 @@ bool TLoopCurrentPage::BeginPress(CurrentRange range, const Procedure& p, TDevic
                    !Form.ReadFloatFromEdit(p.editHigh, measuredHigh)))
         return false;
     if (second && !SameDevice(p.device)) {
-        ReportDeviceChanged(p.device);
+        ReportDeviceChanged(p.device, kOutputCaption);
         return false;
     }
     if (!action.Begin())
@@ -958,7 +936,7 @@ void TLoopCurrentPage::Arm(CurrentRange range, const Procedure& p, const char* s
                        MB_OK | MB_ICONINFORMATION);
 }
 
-TLoopCurrentPage::DeviceKey TLoopCurrentPage::EndProcedure(const Procedure& p) {
+TDevicePage::DeviceKey TLoopCurrentPage::EndProcedure(const Procedure& p) {
     const DeviceKey device = p.device;
     p.armed = false;
     p.device = {};

@@ -193,13 +193,6 @@ public slots:
     void TsbFixedLoopCurrentAdjustmentAbort0_20mAClick();
 
 private:
-    // The device a procedure or a switch concerns: its slot and the
-    // expanded type and device identifier its object was identified with.
-    struct DeviceKey {
-        uint8_t slot = 255;
-        std::array<uint8_t, 5> id{};
-        bool operator==(const DeviceKey&) const = default;
-    };
     // What a successful read of the page filled, per slot.
     struct OutputRead {
         bool valid = false;
@@ -240,10 +233,6 @@ private:
     RangeControls Controls(CurrentRange range) const;
     std::array<QRadioButton*, ombrel::loopcurrent::kPresetCount> PresetButtons() const;
 
-    DeviceKey KeyOf(uint8_t slot) const;
-    bool SameDevice(const DeviceKey& key) const;
-    // A box when the kept slot now holds another device.
-    void ReportDeviceChanged(const DeviceKey& key);
     ombrel::loopcurrent::PageIdentity IdentityOf(uint8_t slot) const;
 
     // The action of a fixed current (the set button, the reset, the point

@@ -225,28 +225,6 @@ void TVoltageOutputPage::FormCreate(bool serviceMode) {
 
 // ------------------------------------------------------ the device
 
-TVoltageOutputPage::DeviceKey TVoltageOutputPage::KeyOf(uint8_t slot) const {
-    DeviceKey key;
-    if (slot >= TTMainForm::kSlotCount)
-        return key;
-    const S_UniqueIdentifier& id = Form.Device(slot).FUniqueIdentifier;
-    key.slot = slot;
-    key.id = {id.expandedTypeHi, id.expandedTypeLo, id.deviceId[0], id.deviceId[1], id.deviceId[2]};
-    return key;
-}
-
-bool TVoltageOutputPage::SameDevice(const DeviceKey& key) const {
-    return key.slot < TTMainForm::kSlotCount && KeyOf(key.slot) == key;
-}
-
-void TVoltageOutputPage::ReportDeviceChanged(const DeviceKey& key) {
-    MessageBoxCentered(&Form,
-                       QString("По адресу %1 теперь другой прибор: "
-                               "команды процедуры ему не отправлены.")
-                           .arg(key.slot),
-                       "Внимание!", MB_OK | MB_ICONWARNING);
-}
-
 vo::OutputValues TVoltageOutputPage::StoredValues(uint8_t slot) {
     const auto& p = Form.Device(slot).FParamCurrentOutLUMQ;
     return {p.OutputType, p.AlarmLevel, p.LowAlarmCurrent, p.HighAlarmCurrent};
@@ -633,7 +611,7 @@ void TVoltageOutputPage::TsbFixedVoltageAdjustmentStartClick() {
                    !Form.ReadFloatFromEdit(TedaAdjustmentVoltageSecond, measuredSecond)))
         return;
     if (second && !SameDevice(FAdjustmentDevice)) {
-        ReportDeviceChanged(FAdjustmentDevice);
+        ReportDeviceChanged(FAdjustmentDevice, "Внимание!");
         return;
     }
     const uint8_t slot = second ? FAdjustmentDevice.slot : Form.SelectedSlot();
@@ -711,7 +689,7 @@ void TVoltageOutputPage::AdjustmentPoint(bool second) {
     if (target == ombrel::kNoSlot && Form.TlbxDevicesList->currentRow() < 0)
         return;
     if (target != ombrel::kNoSlot && !SameDevice(FAdjustmentDevice)) {
-        ReportDeviceChanged(FAdjustmentDevice);
+        ReportDeviceChanged(FAdjustmentDevice, "Внимание!");
         return;
     }
     const uint8_t slot = target != ombrel::kNoSlot ? target : Form.SelectedSlot();
@@ -781,7 +759,7 @@ std::optional<vo::Points> TVoltageOutputPage::CalibrationPoints(uint8_t slot) {
         return vo::CalibrationPointsOf(vo::kCalibrationType);
     // The switch reads and writes the selected device's page.
     if (slot != Form.SelectedSlot()) {
-        ReportDeviceChanged(KeyOf(slot));
+        ReportDeviceChanged(KeyOf(slot), "Внимание!");
         return std::nullopt;
     }
     if (!SwitchToCalibrationType())
@@ -808,7 +786,7 @@ void TVoltageOutputPage::TsbFixedVoltageCalibrationClick() {
                    !Form.ReadFloatFromEdit(TedaLoopVoltageSecond, measuredSecond)))
         return;
     if (second && !SameDevice(FCalibrationDevice)) {
-        ReportDeviceChanged(FCalibrationDevice);
+        ReportDeviceChanged(FCalibrationDevice, "Внимание!");
         return;
     }
     const uint8_t slot = second ? FCalibrationDevice.slot : Form.SelectedSlot();
@@ -934,7 +912,7 @@ bool TVoltageOutputPage::RestoreSavedType(const DeviceKey& device, uint8_t saved
         return ShownType() == saved;
     }
     if (!SameDevice(device)) {
-        ReportDeviceChanged(device);
+        ReportDeviceChanged(device, "Внимание!");
         return false;
     }
     TDeviceAction action(Form, DeviceActionOptions().Target(device.slot).ReportConnectError());
@@ -957,7 +935,7 @@ void TVoltageOutputPage::CalibrationPoint(bool second) {
     if (target == ombrel::kNoSlot && Form.TlbxDevicesList->currentRow() < 0)
         return;
     if (target != ombrel::kNoSlot && !SameDevice(FCalibrationDevice)) {
-        ReportDeviceChanged(FCalibrationDevice);
+        ReportDeviceChanged(FCalibrationDevice, "Внимание!");
         return;
     }
     const uint8_t slot = target != ombrel::kNoSlot ? target : Form.SelectedSlot();

@@ -122,13 +122,6 @@ public slots:
     void TsbFixedVoltageSecondClick();
 
 private:
-    // The device a procedure concerns: its slot and the expanded type and
-    // device identifier its object was identified with.
-    struct DeviceKey {
-        uint8_t slot = 255;
-        std::array<uint8_t, 5> id{};
-        bool operator==(const DeviceKey&) const = default;
-    };
     // What the page's reads filled (TPageReads groups).
     static constexpr uint32_t kReadOutput = 1;       // command 128
     static constexpr uint32_t kReadCoefficients = 2; // A and B
@@ -140,11 +133,6 @@ private:
     void BuildAdjustmentGroup(QBoxLayout* column);
     void ConnectHandlers();
     std::array<QRadioButton*, ombrel::voltageoutput::kPresetCount> PresetButtons() const;
-
-    DeviceKey KeyOf(uint8_t slot) const;
-    bool SameDevice(const DeviceKey& key) const;
-    // The box when the procedure's slot now holds another device.
-    void ReportDeviceChanged(const DeviceKey& key);
 
     // The code of the type the page shows (kNoCode when none).
     uint8_t ShownType() const;
