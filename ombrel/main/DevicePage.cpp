@@ -124,6 +124,13 @@ bool TDevicePage::SameDevice(const DeviceKey& key) const {
     return key.slot < TTMainForm::kSlotCount && KeyOf(key.slot) == key;
 }
 
+void TDevicePage::ReportNotRead() {
+    MessageBoxCentered(&Form,
+                       "Параметры прибора не прочитаны. Запись в прибор не проводилась.\n"
+                       "Прочитайте параметры и повторите запись.",
+                       "Запись параметров", MB_OK | MB_ICONWARNING);
+}
+
 void TDevicePage::ReportDeviceChanged(const DeviceKey& key, const char* caption) {
     MessageBoxCentered(&Form,
                        QString("По адресу %1 теперь другой прибор: "

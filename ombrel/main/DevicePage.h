@@ -118,6 +118,10 @@ protected:
     // The warning box when the key's slot now holds another device.
     void ReportDeviceChanged(const DeviceKey& key, const char* caption);
 
+    // The box of a write refused because no read of the selected device
+    // filled the page: nothing was sent.
+    void ReportNotRead();
+
     // Runs handler each time the page's tab sheet is shown (the tab's OnShow).
     void OnSheetShow(std::function<void()> handler);
 

@@ -342,10 +342,7 @@ void TDeviceInformationPage::TsbDeviceInformationWriteClick() {
     // a field that no read filled would blank the device's text.
     const uint32_t read = FReads.Of(slot, Form.SelectionNumber());
     if (action.Connected() && !read) {
-        MessageBoxCentered(this,
-                           "Параметры прибора не прочитаны. Запись в прибор не проводилась.\n"
-                           "Прочитайте параметры и повторите запись.",
-                           "Запись параметров", MB_OK | MB_ICONWARNING);
+        ReportNotRead();
         action.Fail();
     }
 
