@@ -25,7 +25,10 @@ namespace {
 using testsupport::ReadFile;
 using testsupport::WriteFile;
 
-const std::vector<uint8_t> kTemperatureUnits = {32, 37, 57, 49};
+// °C, mV, ohm, mA, per cent, mm; the second sensor table has no current
+// input, so no mA.
+const std::vector<uint8_t> kTemperatureUnits = {32, 36, 37, 39, 57, 49};
+const std::vector<uint8_t> kTableBTemperatureUnits = {32, 36, 37, 57, 49};
 const std::vector<uint8_t> kPressureUnits = {11, 12, 237, 10, 176, 5, 239, 7, 8, 14};
 
 const std::map<int32_t, std::string> kExpectedNames = {
@@ -51,8 +54,8 @@ std::vector<SectionUnits> ExpectedUnits() {
         {"DVK_5912_Q2_T_UNIT_CODE", kTemperatureUnits},
         {"WSK_7156_Q1_T_UNIT_CODE", kTemperatureUnits},
         {"WSK_7156_Q2_T_UNIT_CODE", kTemperatureUnits},
-        {"DV_7156_Q1_T_UNIT_CODE", kTemperatureUnits},
-        {"DV_318_T_UNIT_CODE", kTemperatureUnits},
+        {"DV_7156_Q1_T_UNIT_CODE", kTableBTemperatureUnits},
+        {"DV_318_T_UNIT_CODE", kTableBTemperatureUnits},
         {"ORN_47T_UNIT_CODE", kPressureUnits},
         {"ORN_58T_UNIT_CODE", orn58},
         {"ORN_47PT_Q1_UNIT_CODE", kPressureUnits},

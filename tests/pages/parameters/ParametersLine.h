@@ -1,5 +1,5 @@
 // The Parameters page's tests on a line of simulated models: the line with
-// an Ombrel.ini of unit sections, and the commands a read sent.
+// the installed Ombrel.ini's unit sections, and the commands a read sent.
 #pragma once
 
 #include "OmbrelSettings.h"
@@ -10,22 +10,29 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 using testsupport::ProgramLine;
 
-// The unit sections of the test's Ombrel.ini: the pressure models are
-// offered kPa, MPa, Pa, kgf/cm2 and bar, the temperature models degrees
-// Celsius, mV, ohm, mA, per cent and mm.
+// The unit sections of the installed Ombrel.ini (scripts/data), as the
+// program finds them: the lists the models are offered.
 inline std::string UnitSectionsIni() {
-    const char* pressure = "1=12\n2=237\n3=11\n4=10\n5=7\n";
-    const char* temperature = "1=32\n2=36\n3=37\n4=39\n5=57\n6=49\n";
+    std::istringstream file(testsupport::ReadFile(OMBREL_SCRIPTS_DIR "/data/Ombrel.ini"));
+    const std::string suffix = "_UNIT_CODE]";
     std::string ini;
-    for (std::size_t i = 0; i < ombrel::kUnitCodeSections.size(); ++i)
-        ini += std::string("[") + ombrel::kUnitCodeSections[i] + "]\n" +
-               (i < 6 ? temperature : pressure);
+    bool units = false;
+    for (std::string line; std::getline(file, line);) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.starts_with("["))
+            units = line.size() > suffix.size() && line.ends_with(suffix);
+        if (units)
+            ini += line + "\r\n";
+    }
+    EXPECT_FALSE(ini.empty());
     return ini;
 }
 

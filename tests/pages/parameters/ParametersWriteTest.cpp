@@ -7,6 +7,7 @@
 #include "NumberFormat.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -526,6 +527,41 @@ TEST(ParametersWriteTest, CharacteristicAloneOfATemperatureTransmitter) {
     Write(m);
     EXPECT_EQ(Sent(m.line.sim()), std::vector<std::string>{});
     EXPECT_TRUE(NoChangesBox(m));
+}
+
+// A current or millivolt range chosen on a temperature transmitter: the
+// installed unit list offers its unit, the range takes it, and the device
+// stores it with the range.
+TEST(ParametersWriteTest, CurrentAndMillivoltRangesTakeTheirUnit) {
+    struct Case {
+        const char* sensor;
+        const char* unit;
+        uint8_t code;
+        float lower, upper;
+    };
+    for (const Case& c : {Case{"4...20 мА", "мА", 39, 4, 20}, Case{"0...75 мВ", "мВ", 36, 0, 75}}) {
+        SCOPED_TRACE(c.sensor);
+        ModelLine m({{"E199", 1}});
+        m.Read();
+        TParametersPage& page = m.page();
+        Choose(page.TcmbxDeviceType, c.sensor);
+        EXPECT_EQ(page.TcmbxVarSlot0->currentText(), c.unit);
+        EXPECT_EQ(page.TlblPV_upper_EngCode->text(), c.unit);
+        Write(m);
+        EXPECT_EQ(m.line.boxes().Count(), 0u);
+        const std::vector<std::string> sent = Sent(m.line.sim());
+        ASSERT_FALSE(sent.empty());
+        EXPECT_EQ(sent[0], "44");
+        m.line.sim().WithDevice(m.devices[0], [&](hartsim::Device& d) {
+            EXPECT_EQ(d.common.rangeUnits, c.code);
+            EXPECT_EQ(d.common.lowerRange, c.lower);
+            EXPECT_EQ(d.common.upperRange, c.upper);
+        });
+        // Read back after the write.
+        EXPECT_EQ(page.TcmbxDeviceType->currentText(), c.sensor);
+        EXPECT_EQ(page.TcmbxVarSlot0->currentText(), c.unit);
+        EXPECT_EQ(page.TlblPV_lower_EngCode->text(), c.unit);
+    }
 }
 
 // The second sensor table: the sensor goes on every write; a name the table
