@@ -360,15 +360,16 @@ void TParametersPage::UpdateSensorControls() {
                  {static_cast<QWidget*>(TcmbxSensorType), static_cast<QWidget*>(TcmbxHCXType),
                   static_cast<QWidget*>(TedaR0Impedance)})
                 enable(control);
-        for (QLineEdit* edit :
-             {TedaSensorInfoLowerLimit, TedaSensorInfoUpperLimit, TedaSensorInfoMinSpan}) {
-            if (open.limitsWritable) {
+        // The pressure models' unlock leaves these edits read-only: what
+        // opens them here makes them writable too.
+        if (open.limits)
+            for (QLineEdit* edit :
+                 {TedaSensorInfoLowerLimit, TedaSensorInfoUpperLimit, TedaSensorInfoMinSpan}) {
                 edit->setEnabled(true);
                 edit->setReadOnly(false);
-            } else if (open.limits) {
-                enable(edit);
+                if (!open.limitsGrey)
+                    SetControlColor(edit, clWindow);
             }
-        }
 
         if (Form.SensorEditsFilled() == 0) {
             const uint8_t input =

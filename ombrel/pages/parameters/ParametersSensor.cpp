@@ -113,7 +113,7 @@ SensorInputs SensorInputsFor(SensorTable table, uint8_t code, uint8_t scheme,
         in.description = true;
     } else if (code == kLevelRow && extendedSet) {
         in.limits = true;
-        in.limitsWritable = true;
+        in.limitsGrey = true;
     }
     return in;
 }

@@ -15,12 +15,12 @@ namespace ombrel {
 enum class SensorTable { A, B };
 
 // The inputs a sensor code opens (the scheme code as chosen before any
-// default). limitsWritable: the level row, whose limit edits become
-// writable but keep their grey.
+// default). Open limit edits take typing, whatever state another model's
+// read left them in; limitsGrey: the level row's keep their grey.
 struct SensorInputs {
     bool scheme = false, wire = false, rc0 = false;
     bool limits = false; // lower, upper limit and minimum span
-    bool limitsWritable = false;
+    bool limitsGrey = false;
     bool description = false; // input type, characteristic and R0
 };
 SensorInputs SensorInputsFor(SensorTable table, uint8_t code, uint8_t scheme,

@@ -18,6 +18,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -607,6 +608,27 @@ TEST(ParametersSensorTest, NominalValuesAndInputsBySensor) {
     EXPECT_TRUE(EnabledInputs(page).isEmpty());
     page.SelectDefaultUnitForInput(10, 12);
     EXPECT_EQ(page.TcmbxVarSlot0->currentText(), "мА");
+}
+
+// A pressure model's read leaves the limit edits read-only; a temperature
+// transmitter's sensor that opens them opens them for typing.
+TEST(ParametersSensorTest, LimitsTakeTypingAfterAPressureModel) {
+    ModelLine m({{"E0CA", 1}, {"E199", 2}});
+    TParametersPage& page = m.page();
+    m.Read();
+    ASSERT_TRUE(page.TedaSensorInfoUpperLimit->isReadOnly());
+    ASSERT_TRUE(m.line.Select(2));
+    m.Read();
+    Choose(page.TcmbxDeviceType, "0...320 Ом");
+    for (QLineEdit* edit : {page.TedaSensorInfoLowerLimit, page.TedaSensorInfoUpperLimit,
+                            page.TedaSensorInfoMinSpan}) {
+        SCOPED_TRACE(edit->objectName().toStdString());
+        EXPECT_TRUE(edit->isEnabled());
+        EXPECT_EQ(ControlColor(edit), clWindow);
+        edit->clear();
+        QTest::keyClicks(edit, "25");
+        EXPECT_EQ(edit->text(), "25");
+    }
 }
 
 // The warning boxes of the write's check, in order.
