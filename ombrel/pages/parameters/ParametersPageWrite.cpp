@@ -25,6 +25,11 @@ void TParametersPage::TsbDeviceParametersWriteParametresClick() {
     const uint8_t slot = Form.SelectedSlot();
     if (slot >= TTMainForm::kSlotCount)
         return;
+    // A page that no read in this selection filled is not written.
+    if (!FReads.Of(slot, Form.SelectionNumber())) {
+        ReportNotRead();
+        return;
+    }
     if (!CheckUnitsMatchSensor(slot))
         return;
     LockParametersPage();

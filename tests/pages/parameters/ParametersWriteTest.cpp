@@ -474,19 +474,34 @@ TEST(ParametersWriteTest, ChangedPressurePageIsWrittenAndReadAgain) {
     EXPECT_TRUE(page.TedaPV_upper->isEnabled());
 }
 
-// A page no read of this selection filled, and a page read but untouched,
-// send nothing.
-TEST(ParametersWriteTest, UntouchedPagesShowTheNoChangesBox) {
-    for (const char* model : {"E0CA", "F962", "E199", "E330", "F95F"}) {
+// A page that no read of this selection filled is refused whatever was
+// typed: nothing goes out, not even the two-relay device's assignments.
+TEST(ParametersWriteTest, UnreadPageIsRefused) {
+    for (const char* model : {"E0CA", "E199", "E330"}) {
         SCOPED_TRACE(model);
         ModelLine m({{model, 1}});
+        m.line.state().SetAutoReadDeviceParametres(false);
+        m.page().TtbshtDeviceParametersShow();
+        m.page().TedaPV_damping_value->setText("2.5");
+        m.page().TedaPV_lower->setText("0");
+        m.page().TedaPV_upper->setText("100");
         Write(m);
-        // The two-relay device's lock reads its assignments.
-        EXPECT_EQ(Sent(m.line.sim()), std::string(model) == "E330" ? std::vector<std::string>{"50"}
-                                                                   : std::vector<std::string>{});
-        EXPECT_TRUE(NoChangesBox(m));
-        if (std::string(model) == "E330" || std::string(model) == "F95F")
-            continue; // their profile or sensor goes on every write
+        EXPECT_EQ(Sent(m.line.sim()), std::vector<std::string>{});
+        ASSERT_EQ(m.line.boxes().Count(), 1u);
+        EXPECT_EQ(m.line.boxes().Last().caption, "Запись параметров");
+        EXPECT_EQ(m.line.boxes().Last().text,
+                  "Параметры прибора не прочитаны. Запись в прибор не проводилась.\n"
+                  "Прочитайте параметры и повторите запись.");
+        EXPECT_EQ(m.line.boxes().Last().type, MB_OK | MB_ICONWARNING);
+        EXPECT_TRUE(m.page().TsbDeviceParametersWriteParametres->isEnabled());
+    }
+}
+
+// A page read but untouched sends nothing.
+TEST(ParametersWriteTest, UntouchedPagesShowTheNoChangesBox) {
+    for (const char* model : {"E0CA", "F962", "E199"}) {
+        SCOPED_TRACE(model);
+        ModelLine m({{model, 1}});
         m.Read();
         Write(m);
         EXPECT_EQ(Sent(m.line.sim()), std::vector<std::string>{});
