@@ -123,7 +123,7 @@ ModelLayout ComputeModelLayout(const ModelLayoutInputs& in) {
     return out;
 }
 
-std::string HoldHint(int tabs) {
+std::string HoldHint() {
     static const char* const lines[] = {
         "Если значение параметра \"Уровень тока ошибки\" равно \"Удержание\",",
         "то токовый выход удерживает последнее безошибочное значение тока",
@@ -132,13 +132,10 @@ std::string HoldHint(int tabs) {
         "затем переходит в зависимости от выбранного значения в Низкий,",
         "Высокий или Двойной ток ошибки.",
     };
-    // A carriage return, then the tabs.
-    std::string joint(static_cast<std::size_t>(tabs) + 1, '\t');
-    joint[0] = '\r';
     std::string hint;
     for (const char* line : lines) {
         if (!hint.empty())
-            hint += joint;
+            hint += '\n';
         hint += line;
     }
     return hint;
@@ -206,7 +203,7 @@ ModelPagesLayout ComputeModelPagesLayout(const ModelLayoutInputs& in) {
     out.holdInputsEnabled = v || twoRelays;
     enable({"TcmbxHoldType", "TedaHoldDuration", "TlblHoldType", "TlblHoldDuration"},
            out.holdInputsEnabled, false);
-    const std::string hint = v ? HoldHint(10) : twoRelays ? HoldHint(8) : std::string();
+    const std::string hint = v || twoRelays ? HoldHint() : std::string();
     p["TcmbxHoldType"].hint = hint;
     p["TedaHoldDuration"].hint = hint;
     p["TcmbxCurrentErrorLevel"].hint = v ? hint : std::string();

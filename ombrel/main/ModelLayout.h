@@ -103,8 +103,8 @@ ModelPagesLayout ComputeModelPagesLayout(const ModelLayoutInputs& in);
 // The layout when the selected line has no device.
 ModelPagesLayout NoDevicePagesLayout();
 
-// The hint of the hold inputs: six lines joined by a carriage return and
-// tabs tabs.
-std::string HoldHint(int tabs);
+// The hint of the hold inputs: six lines, each ended by a line break but the
+// last.
+std::string HoldHint();
 
 } // namespace ombrel

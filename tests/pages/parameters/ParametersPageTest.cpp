@@ -255,8 +255,8 @@ TEST(ModelPagesLayoutTest, ClassesOfModels) {
         EXPECT_EQ(ListOf(l, "TcmbxPolarityCameras").has_value(), c.v);
         const auto hint = l.controls.at("TcmbxHoldType").hint;
         ASSERT_TRUE(hint.has_value());
-        EXPECT_EQ(*hint, c.v ? ombrel::HoldHint(10) : c.twoRelays ? ombrel::HoldHint(8) : "");
-        EXPECT_EQ(*l.controls.at("TcmbxCurrentErrorLevel").hint, c.v ? ombrel::HoldHint(10) : "");
+        EXPECT_EQ(*hint, c.v || c.twoRelays ? ombrel::HoldHint() : "");
+        EXPECT_EQ(*l.controls.at("TcmbxCurrentErrorLevel").hint, c.v ? ombrel::HoldHint() : "");
     }
     // The visual-search list starts at its first item; the one-relay device
     // lists its relay test modes; the one-command-set device greys its TV.
@@ -272,8 +272,15 @@ TEST(ModelPagesLayoutTest, ClassesOfModels) {
     EXPECT_EQ(Visible(f962, "TbtnTVGraphColor"), false);
     EXPECT_EQ(Enabled(LayoutOf(0xE0CA), "TedaMonitorTV_Val"), true);
 
-    EXPECT_EQ(ombrel::HoldHint(8).find("\r\t\t\t\t\t\t\t\tто токовый"),
-              ombrel::HoldHint(8).find("\r"));
+    // The hold hint: six lines, so the tooltip is as wide as its longest
+    // line.
+    const QStringList hintLines = QString::fromStdString(ombrel::HoldHint()).split('\n');
+    ASSERT_EQ(hintLines.size(), 6);
+    EXPECT_EQ(hintLines[0], "Если значение параметра \"Уровень тока ошибки\" равно \"Удержание\",");
+    EXPECT_EQ(hintLines[1], "то токовый выход удерживает последнее безошибочное значение тока");
+    EXPECT_EQ(hintLines[5], "Высокий или Двойной ток ошибки.");
+    for (const QString& line : hintLines)
+        EXPECT_FALSE(line.contains('\r') || line.contains('\t')) << line.toStdString();
     const ombrel::ModelPagesLayout none = ombrel::NoDevicePagesLayout();
     EXPECT_EQ(none.controls.size(), 1u);
     EXPECT_EQ(Visible(none, "TgrbxConsumptionLevel"), false);
