@@ -7,8 +7,9 @@
 // The read locks the page, empties it, reads the device by its group (the
 // temperature transmitters by their own reader, every other type by the
 // pressure reader) and unlocks it; ParametersRead.h holds its decisions.
-// The unit lists, the unit and profile handlers and the sensor inputs are in
-// ParametersPageUnits.cpp, their decisions in ParametersUnits.h and
+// The unit lists and the unit and profile handlers are in
+// ParametersPageUnits.cpp, their decisions in ParametersUnits.h; the sensor
+// inputs are in ParametersPageSensor.cpp, their decisions in
 // ParametersSensor.h. The write (ParametersPageWrite.cpp) sends what the
 // user changed, its steps decided in ParametersWrite.h.
 //
