@@ -640,11 +640,12 @@ void TCalibrationParametersPage::TsbWriteFileClick() {
         return;
     }
     const std::string file = path.toStdString();
-    // An existing file keeps its other sections: it is read first, and a
-    // file that exists but cannot be read is not replaced.
+    // An existing file keeps its other sections: it is read first (a file an
+    // editor saved in UTF-8 as well), and a file that exists but cannot be
+    // read is not replaced.
     platform::IniDocument doc;
     std::error_code exists;
-    if (std::filesystem::exists(file, exists) && !doc.Load(file)) {
+    if (std::filesystem::exists(file, exists) && !doc.LoadUtf8OrCp1251(file)) {
         MessageBoxCentered(&Form, QString("Unable to write to %1").arg(path), "Ошибка",
                            MB_ICONERROR);
         return;
@@ -679,7 +680,7 @@ void TCalibrationParametersPage::TsbReadFileClick() {
     }
     std::fclose(probe);
     platform::IniDocument doc;
-    if (!doc.Load(file)) {
+    if (!doc.LoadUtf8OrCp1251(file)) {
         MessageBoxCentered(&Form,
                            QString("Не удалось прочитать файл %1: %2")
                                .arg(path, QString::fromLocal8Bit(std::strerror(errno))),
