@@ -70,6 +70,7 @@ void TTMainForm::TlbxDevicesListClick() {
 
     const bool ok = action.Finish();
     ClearMonitorData();
+    FCalibrationDataPage->DeviceSelected(slot);
     UnlockConnectionControls();
 
     // The labels show the selected device or nothing: never a device selected

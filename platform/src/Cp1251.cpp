@@ -127,6 +127,23 @@ std::string Cp1251ToUtf8(std::string_view in) {
     return out;
 }
 
+std::string TextToCp1251(std::string_view text) {
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark)
+        return Utf8ToCp1251(text.substr(kByteOrderMark.size()));
+    bool high = false;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        std::size_t len = 0;
+        const char32_t cp = DecodeUtf8(text.substr(i), len);
+        if (cp == kMalformed)
+            return std::string(text);
+        high = high || cp >= 0x80;
+        i += len;
+    }
+    return high ? Utf8ToCp1251(text) : std::string(text);
+}
+
 unsigned char Cp1251ToLower(unsigned char c) {
     if (c >= 'A' && c <= 'Z')
         return static_cast<unsigned char>(c + 32);

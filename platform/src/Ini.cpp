@@ -130,14 +130,34 @@ bool WriteAll(int fd, std::string_view text) {
 
 } // namespace
 
-bool IniDocument::Load(const std::string& path) {
-    lines_.clear();
+namespace {
+
+std::optional<std::string> FileText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in)
-        return false;
+        return std::nullopt;
     std::ostringstream ss;
     ss << in.rdbuf();
-    Parse(ss.str());
+    return ss.str();
+}
+
+} // namespace
+
+bool IniDocument::Load(const std::string& path) {
+    lines_.clear();
+    const auto text = FileText(path);
+    if (!text)
+        return false;
+    Parse(*text);
+    return true;
+}
+
+bool IniDocument::LoadUtf8OrCp1251(const std::string& path) {
+    lines_.clear();
+    const auto text = FileText(path);
+    if (!text)
+        return false;
+    Parse(TextToCp1251(*text));
     return true;
 }
 

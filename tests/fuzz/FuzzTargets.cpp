@@ -184,7 +184,8 @@ bool SameRecord(const CalibrationRecord& a, const CalibrationRecord& b) {
 // and whatever it holds, loading it is safe.
 void CoefficientHarness(const uint8_t* data, std::size_t size) {
     platform::IniDocument file;
-    file.Parse(std::string_view(reinterpret_cast<const char*>(data), size));
+    // Decoded as the page loads a file: UTF-8 or code page 1251.
+    file.Parse(platform::TextToCp1251(std::string_view(reinterpret_cast<const char*>(data), size)));
     const CalibrationRecord current = CurrentRecord();
     const ombrel::verill::CoefficientLoad load =
         ombrel::verill::ReadCoefficientEntries(file, current);
@@ -200,11 +201,13 @@ void CoefficientHarness(const uint8_t* data, std::size_t size) {
     FUZZ_CHECK(SameRecord(again.record, load.record), data, size);
 }
 
-// A file as a save writes it, from the record above.
-Input CoefficientSeed() {
+// A file as a save writes it, from the record above; as an editor saves it
+// in UTF-8 when utf8 is set.
+Input CoefficientSeed(bool utf8) {
     platform::IniDocument doc;
     ombrel::verill::WriteCoefficientEntries(doc, CurrentRecord(), "1.0", {2026, 12, 16, 11, 5, 9});
-    const std::string text = doc.Text();
+    const std::string text =
+        utf8 ? "\xEF\xBB\xBF" + platform::Cp1251ToUtf8(doc.Text()) : doc.Text();
     return Input(text.begin(), text.end());
 }
 
@@ -228,7 +231,7 @@ std::vector<Target> Targets() {
                   "A\x01key\x01value"),
           IniSeed("[HARTDevType]\r\n0xE330=\xCF\xF0\xE8\xE1\xEE\xF0\r\n\x01HARTDevType\x01"
                   "58160\x01\xC8\xEC\xFF")}},
-        {"coefficient", CoefficientHarness, {CoefficientSeed()}},
+        {"coefficient", CoefficientHarness, {CoefficientSeed(false), CoefficientSeed(true)}},
     };
 }
 

@@ -89,3 +89,27 @@ TEST(Cp1251, MalformedUtf8) {
         EXPECT_EQ(Utf8ToCp1251(c.utf8), c.cp1251);
     }
 }
+
+// A file an editor saved in UTF-8 is read as UTF-8; any other as code page
+// 1251.
+TEST(Cp1251, TextOfAFileInEitherEncoding) {
+    const std::string cp1251 = Utf8ToCp1251("[Сенсор]\r\nМодель=1\r\n");
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"UTF-8 with its byte-order mark", "\xEF\xBB\xBF" + Cp1251ToUtf8(cp1251), cp1251},
+        {"UTF-8 without a mark", Cp1251ToUtf8(cp1251), cp1251},
+        {"code page 1251", cp1251, cp1251},
+        {"ASCII", "[M]\r\n0=1\r\n", "[M]\r\n0=1\r\n"},
+        {"code page 1251 that opens like UTF-8", Utf8ToCp1251("Вё Сенсор"),
+         Utf8ToCp1251("Вё Сенсор")},
+        {"only a byte-order mark", "\xEF\xBB\xBF", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(platform::TextToCp1251(c.text), c.expected);
+    }
+}

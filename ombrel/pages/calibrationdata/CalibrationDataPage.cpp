@@ -217,8 +217,7 @@ void TCalibrationDataPage::BuildOrn47krPage() {
 }
 
 void TCalibrationDataPage::InitCalibrationDataPage() {
-    QTableWidget* grid = AdvStringGridORN47KR;
-    LayOutHeadedGrid(grid, 1 + ok::kTableSize, 1 + ok::kTableSize);
+    LayOutHeadedGrid(AdvStringGridORN47KR, 1 + ok::kTableSize, 1 + ok::kTableSize);
 
     for (QComboBox* combo : {TcmbxORN47KRADCGain0, TcmbxORN47KRADCGain1}) {
         combo->clear();
@@ -236,7 +235,17 @@ void TCalibrationDataPage::InitCalibrationDataPage() {
     TcmbxBlockingReedSwitch->clear();
     for (const char* text : ok::kReedSwitchTexts)
         TcmbxBlockingReedSwitch->addItem(text);
+    ShowStartUpValues();
+}
 
+void TCalibrationDataPage::DeviceSelected(uint8_t slot) {
+    const DeviceKey key = KeyOf(slot);
+    if (key != FSelectedDevice)
+        ShowStartUpValues();
+    FSelectedDevice = key;
+}
+
+void TCalibrationDataPage::ShowStartUpValues() {
     const std::pair<QLineEdit*, const char*> defaults[] = {
         {TedaSerialSensorORN47KR, "0"}, {TedaSerialDeviceORN47KR, "0"},
         {TedaCoeffCorrPORN47KR, "1"},   {TedaCoeffCorrTORN47KR, "1"},
@@ -251,13 +260,19 @@ void TCalibrationDataPage::InitCalibrationDataPage() {
     };
     for (const auto& [edit, text] : defaults)
         edit->setText(text);
+    for (QLineEdit* edit : {TedadPCode, TedadTCode, TedadP, TedadT})
+        edit->clear();
+    for (int i = 0; i < kFloatInputs; ++i)
+        FShown.Forget(static_cast<std::size_t>(i));
+    FShownDevice = {};
     Form.SelectComboItemByText(TcmbxUnit, "кПа");
     Form.SelectComboItemByText(TcmbxBlockingReedSwitch, "Заблокирован");
     Form.SelectComboItemByText(TcmbxORN47KRADCGain0, "8");
     Form.SelectComboItemByText(TcmbxORN47KRADCGain1, "1");
     for (int row = 1; row <= ok::kTableSize; ++row)
         for (int column = 1; column <= ok::kTableSize; ++column)
-            grid->item(row, column)->setText(row == 1 && column == 2 ? "1.0" : "0.0");
+            AdvStringGridORN47KR->item(row, column)
+                ->setText(row == 1 && column == 2 ? "1.0" : "0.0");
 }
 
 void TCalibrationDataPage::TtbshtORN47KRShow() {
@@ -380,8 +395,6 @@ void TCalibrationDataPage::TsbReadDeviceParametersORN47KRClick() {
         UnlockCalibrationDataPage();
         return;
     }
-    const uint8_t slot = action.Slot();
-    FReads.Begin(slot, Form.SelectionNumber());
     FShownDevice = DeviceIdentity(action.Device());
     if (action.Connected()) {
         // The ADC codes: a failure does not keep the pages from being read.
@@ -418,7 +431,6 @@ void TCalibrationDataPage::TsbReadDeviceParametersORN47KRClick() {
                                        f.reedSwitch < ok::kReedSwitchTexts.size()
                                            ? ok::kReedSwitchTexts[f.reedSwitch]
                                            : "");
-            FReads.Filled(slot, kPage0Read);
         }
         action.Step();
         if (page0Ok && filled0) {
@@ -441,7 +453,6 @@ void TCalibrationDataPage::TsbReadDeviceParametersORN47KRClick() {
                 Form.SelectComboItemByText(TcmbxORN47KRADCGain1, gain(f.gain1));
                 for (int cell = 0; cell < ok::kTableSize * ok::kTableSize; ++cell)
                     ShowFloat(kCellInputs + cell, f.table[static_cast<std::size_t>(cell)]);
-                FReads.Filled(slot, kPages12Read);
             }
         }
         action.Step();
@@ -461,14 +472,9 @@ void TCalibrationDataPage::TsbWriteDeviceParametersORN47KRClick() {
         UnlockCalibrationDataPage();
         return;
     }
-    // The controls hold start-up defaults or another device's values until
-    // a read of this device filled them.
-    if (FReads.Of(slot, Form.SelectionNumber()) != (kPage0Read | kPages12Read)) {
-        MessageBoxCentered(&Form, "Нет данных для записи!", "Ошибка", MB_ICONERROR);
-        UnlockCalibrationDataPage();
-        return;
-    }
-
+    // The pages are built from the controls: what a read of the selected
+    // device showed, or the start-up values that commission a blank
+    // transmitter (a selection of another device brings them back).
     ok::Page0Fields p0;
     for (int i = 0; i < ok::kPage0Floats; ++i) {
         const auto value = FloatOfInput(i, slot);

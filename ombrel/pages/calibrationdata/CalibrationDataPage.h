@@ -2,7 +2,8 @@
 // the checksummed calibration-data pages of the 0xF962.
 //
 // Uses of the main window: the selected slot and its device object, the
-// device action, the result checks, the selection number and the unit lists.
+// device action, the result checks and the unit lists; the main window tells
+// it of each device selection.
 #pragma once
 
 #include "DevicePage.h"
@@ -34,6 +35,11 @@ public:
     // the section "ORN_47KR_UNIT_CODE", so it runs after the settings are
     // loaded.
     void InitCalibrationDataPage();
+
+    // A device of the list was selected: the page holds one transmitter's
+    // values, so another device than the one selected before takes it back
+    // to its start-up values.
+    void DeviceSelected(uint8_t slot);
 
     QGroupBox* TgrbxSensorORN47KR = nullptr;
     QLineEdit* TedaSerialSensorORN47KR = nullptr;
@@ -86,11 +92,10 @@ private:
     // The float inputs: the eleven page-0 floats, M0, M1, S0..S3, then the
     // 16 table cells row by row.
     static constexpr int kFloatInputs = 11 + 6 + 16;
-    // What the page's reads filled.
-    static constexpr uint32_t kPage0Read = 1;
-    static constexpr uint32_t kPages12Read = 2;
 
     void BuildOrn47krPage();
+    // The values of a blank transmitter; the ADC edits empty.
+    void ShowStartUpValues();
     void LockCalibrationDataPage();
     void UnlockCalibrationDataPage();
     void ClearPage0();
@@ -104,9 +109,10 @@ private:
     void RefuseWidget(QWidget* widget);
     void RefuseInput(int input);
 
-    TPageReads FReads;
     TShownFloats FShown{kFloatInputs};
     // The device the shown floats were read from (expanded type and device
     // identifier, as command 0 gives them).
     std::array<uint8_t, 5> FShownDevice{};
+    // The device selected last.
+    DeviceKey FSelectedDevice;
 };

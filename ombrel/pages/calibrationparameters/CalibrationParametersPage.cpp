@@ -26,6 +26,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -506,6 +507,7 @@ void TCalibrationParametersPage::TsbReadDeviceParametersVerillClick() {
     ClearPage0();
     ClearPage1();
     ClearPage2();
+    FCopyFilled.fill(false);
     QCoreApplication::processEvents();
 
     TDeviceAction action(Form, DeviceActionOptions().Status("Чтение параметров").Steps(4));
@@ -528,14 +530,17 @@ void TCalibrationParametersPage::TsbReadDeviceParametersVerillClick() {
     };
     if (read(0) && filled) {
         Form.FCalibrationPage0 = page;
+        FCopyFilled[0] = true;
         ShowPage0(page);
     }
     if (read(1) && filled) {
         Form.FCalibrationPage1 = page;
+        FCopyFilled[1] = true;
         ShowPage1(page);
     }
     if (read(2) && filled) {
         Form.FCalibrationPage2 = page;
+        FCopyFilled[2] = true;
         ShowPage2(page);
     }
     action.Step();
@@ -579,6 +584,7 @@ void TCalibrationParametersPage::TsbWriteDeviceParametersVerillClick() {
     for (const Step& step : steps) {
         Page page{};
         bool filled = false;
+        FCopyFilled[step.number] = false;
         if (!action.Command([&](CHARTDevice& d) { return ReadPage(d, step.number, page, filled); }))
             break;
         if (!filled) {
@@ -588,6 +594,7 @@ void TCalibrationParametersPage::TsbWriteDeviceParametersVerillClick() {
         (this->*step.apply)(page);
         page[0] = step.number;
         *step.copy = page;
+        FCopyFilled[step.number] = true;
         if (!action.Command([&page](CHARTDevice& d) { return WritePage(d, page); }))
             break;
     }
@@ -617,7 +624,9 @@ bool TCalibrationParametersPage::ChooseFile(bool save, const QString& proposedNa
 }
 
 void TCalibrationParametersPage::TsbWriteFileClick() {
-    if (LabelSoftwareVersionValue->text().isEmpty()) {
+    const bool filled =
+        std::all_of(FCopyFilled.begin(), FCopyFilled.end(), [](bool f) { return f; });
+    if (LabelSoftwareVersionValue->text().isEmpty() || !filled) {
         MessageBoxCentered(&Form, "Нет данных для записи!", "Ошибка", MB_ICONERROR);
         return;
     }
@@ -631,11 +640,12 @@ void TCalibrationParametersPage::TsbWriteFileClick() {
         return;
     }
     const std::string file = path.toStdString();
-    // An existing file keeps its other sections: it is read first, and a
-    // file that exists but cannot be read is not replaced.
+    // An existing file keeps its other sections: it is read first (a file an
+    // editor saved in UTF-8 as well), and a file that exists but cannot be
+    // read is not replaced.
     platform::IniDocument doc;
     std::error_code exists;
-    if (std::filesystem::exists(file, exists) && !doc.Load(file)) {
+    if (std::filesystem::exists(file, exists) && !doc.LoadUtf8OrCp1251(file)) {
         MessageBoxCentered(&Form, QString("Unable to write to %1").arg(path), "Ошибка",
                            MB_ICONERROR);
         return;
@@ -670,7 +680,7 @@ void TCalibrationParametersPage::TsbReadFileClick() {
     }
     std::fclose(probe);
     platform::IniDocument doc;
-    if (!doc.Load(file)) {
+    if (!doc.LoadUtf8OrCp1251(file)) {
         MessageBoxCentered(&Form,
                            QString("Не удалось прочитать файл %1: %2")
                                .arg(path, QString::fromLocal8Bit(std::strerror(errno))),
@@ -689,6 +699,7 @@ void TCalibrationParametersPage::TsbReadFileClick() {
     Form.FCalibrationPage0 = load.record.page0;
     Form.FCalibrationPage1 = load.record.page1;
     Form.FCalibrationPage2 = load.record.page2;
+    FCopyFilled.fill(true);
     const Page& p0 = load.record.page0;
     const Page& p1 = load.record.page1;
     if (load.date) {

@@ -112,4 +112,9 @@ private:
     bool ChooseFile(bool save, const QString& proposedName, QString& path);
 
     TShownFloats FShown{kFloatInputs};
+    // Which of the main window's page copies hold data of the sensor the
+    // page shows: a read of a page forgets its copy, the device's answer or
+    // a loaded file fills it. A save needs all three, so that no file joins
+    // one sensor's description with another's coefficients.
+    std::array<bool, 3> FCopyFilled{};
 };

@@ -18,6 +18,12 @@ std::string Utf8ToCp1251(std::string_view utf8);
 // Code page 1251 to UTF-8. The one unassigned byte (0x98) becomes U+FFFD.
 std::string Cp1251ToUtf8(std::string_view cp1251);
 
+// The text of a file that may have been saved in UTF-8 by an editor, in code
+// page 1251: a text that starts with the UTF-8 byte-order mark (which is
+// dropped), or that is well-formed UTF-8 and holds bytes above 0x7F, is
+// converted from UTF-8; any other text is taken as code page 1251 already.
+std::string TextToCp1251(std::string_view text);
+
 // Upper-case to lower-case for one code page 1251 byte: Latin and Cyrillic.
 unsigned char Cp1251ToLower(unsigned char c);
 

@@ -23,6 +23,8 @@ public:
     // Reads the file; a missing or unreadable file gives an empty document
     // and false.
     bool Load(const std::string& path);
+    // Reads a file that may also be in UTF-8 (TextToCp1251 tells which).
+    bool LoadUtf8OrCp1251(const std::string& path);
     // Parses text in code page 1251.
     void Parse(std::string_view cp1251Text);
 

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 using testsupport::ProgramLine;
 namespace ok = ombrel::orn47kr;
 
@@ -36,8 +38,9 @@ struct DataLine {
         line.boxes().Clear();
     }
     TCalibrationDataPage& page() { return *line.form().CalibrationDataPage(); }
-    Bytes Stored(uint8_t number) {
-        return line.sim().WithDevice(device, [number](hartsim::Device& d) {
+    Bytes Stored(uint8_t number) { return Stored(number, device); }
+    Bytes Stored(uint8_t number, std::size_t which) {
+        return line.sim().WithDevice(which, [number](hartsim::Device& d) {
             return d.maker122.calibrationDataPages.at(number);
         });
     }
@@ -58,21 +61,77 @@ struct DataLine {
     }
 };
 
-TEST(CalibrationDataPageTest, StartsWithItsDefaults) {
-    DataLine s;
-    TCalibrationDataPage& p = s.page();
-    EXPECT_EQ(p.TcmbxUnit->count(), 4);
+// The values of a blank transmitter.
+void ExpectStartUpValues(TCalibrationDataPage& p) {
+    EXPECT_EQ(p.TedaSerialDeviceORN47KR->text(), "0");
+    EXPECT_EQ(p.TedaSerialSensorORN47KR->text(), "0");
     EXPECT_EQ(p.TcmbxUnit->currentText(), "кПа");
     EXPECT_EQ(p.TcmbxBlockingReedSwitch->currentText(), "Заблокирован");
     EXPECT_EQ(p.TcmbxORN47KRADCGain0->currentText(), "8");
     EXPECT_EQ(p.TedaCoeffCurrentScale->text(), "2621");
+    EXPECT_EQ(p.TedaORN47KRS1->text(), "1");
     EXPECT_EQ(p.AdvStringGridORN47KR->item(1, 2)->text(), "1.0");
+    EXPECT_EQ(p.AdvStringGridORN47KR->item(3, 2)->text(), "0.0");
+    EXPECT_EQ(p.TedadPCode->text(), "");
+}
+
+TEST(CalibrationDataPageTest, StartsWithItsDefaults) {
+    DataLine s;
+    TCalibrationDataPage& p = s.page();
+    EXPECT_EQ(p.TcmbxUnit->count(), 4);
+    ExpectStartUpValues(p);
     EXPECT_EQ(p.AdvStringGridORN47KR->item(1, 0)->text(), "ABCDEF0");
-    // The defaults are no device's values: nothing to write before a read.
+}
+
+float FloatAt(const Bytes& page, std::size_t at) {
+    float value = 0;
+    std::memcpy(&value, page.data() + at, 4);
+    return value;
+}
+
+// The page holds one transmitter's values: after a read of the first, the
+// selection of the second brings back the start-up values, and a write
+// commissions the second with them and nothing of the first.
+TEST(CalibrationDataPageTest, AnotherSelectionWritesTheStartUpValues) {
+    DataLine s;
+    const std::size_t second = s.line.AddModel("F962", 1);
+    s.line.sim().WithDevice(second, [](hartsim::Device& d) {
+        for (auto& [number, page] : d.maker122.calibrationDataPages)
+            std::fill(page.begin(), page.end(), 0xA5);
+    });
+    ASSERT_TRUE(s.line.Identify(1));
+    ASSERT_TRUE(s.line.Select(0));
+    s.Read();
+    TCalibrationDataPage& p = s.page();
+    ASSERT_EQ(p.TedaSerialDeviceORN47KR->text(), "123456");
+    ASSERT_FALSE(p.TedadPCode->text().isEmpty());
+
+    ASSERT_TRUE(s.line.Select(1));
+    ExpectStartUpValues(p);
+
+    s.line.sim().Log().Clear();
+    s.line.boxes().Clear();
     p.TsbWriteDeviceParametersORN47KRClick();
-    ASSERT_EQ(s.line.boxes().Count(), 1u);
-    EXPECT_EQ(s.line.boxes().Last().text, "Нет данных для записи!");
-    EXPECT_TRUE(s.Sent().empty());
+    EXPECT_EQ(s.line.boxes().Count(), 0u);
+    EXPECT_EQ(s.Sent(), (std::vector<std::string>{"126/0", "0", "126/1", "126/2"}));
+    const Bytes page0 = s.Stored(0, second);
+    const float floats0[] = {1, 1, 0, 160, 0, 160, 0, 1, 0, 2621, 0};
+    for (std::size_t i = 0; i < std::size(floats0); ++i)
+        EXPECT_EQ(FloatAt(page0, 4 * i), floats0[i]) << "page 0 float " << i;
+    EXPECT_EQ(Bytes(page0.begin() + 44, page0.begin() + 52), (Bytes{0, 0, 0, 0, 0, 0, 1, 1}));
+    EXPECT_EQ(page0[52], ok::CalibrationDataChecksum(page0.data(), 52));
+    Bytes record = s.Stored(1, second);
+    const Bytes page2 = s.Stored(2, second);
+    record.insert(record.end(), page2.begin(), page2.end());
+    const float coefficients[] = {0, 0, 0, 1, 0, 0};
+    for (std::size_t i = 0; i < std::size(coefficients); ++i)
+        EXPECT_EQ(FloatAt(record, 4 * i), coefficients[i]) << "coefficient " << i;
+    EXPECT_EQ(record[24], 3);
+    EXPECT_EQ(record[25], 0);
+    for (std::size_t cell = 0; cell < 16; ++cell)
+        EXPECT_EQ(FloatAt(record, 26 + 4 * cell), cell == 1 ? 1.0f : 0.0f) << "cell " << cell;
+    EXPECT_EQ(record[90], ok::CalibrationDataChecksum(record.data(), 90));
+    EXPECT_EQ(s.line.state().Device(1).FTransducerInformation.limitsUnitsCode, 1);
 }
 
 TEST(CalibrationDataPageTest, ReadShowsTheAdcCodesAndThePages) {
@@ -190,7 +249,7 @@ TEST(CalibrationDataPageTest, RefusedAdcCodesStillReadThePages) {
 }
 
 // An answer "not supported" counts as done, yet fills nothing: the page
-// stays empty and cannot be written.
+// stays empty, and its empty coefficients stop a write.
 TEST(CalibrationDataPageTest, UnsupportedPageStaysEmptyAndUnwritten) {
     DataLine s;
     hartsim::Fault unsupported;
@@ -207,7 +266,7 @@ TEST(CalibrationDataPageTest, UnsupportedPageStaysEmptyAndUnwritten) {
     s.line.boxes().Clear();
     s.page().TsbWriteDeviceParametersORN47KRClick();
     ASSERT_EQ(s.line.boxes().Count(), 1u);
-    EXPECT_EQ(s.line.boxes().Last().text, "Нет данных для записи!");
+    EXPECT_EQ(s.line.boxes().Last().text, "Неверный данные в выделенном поле.");
     EXPECT_TRUE(s.Sent().empty());
 }
 

@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 using testsupport::ProgramLine;
 namespace vr = ombrel::verill;
 
@@ -310,6 +312,61 @@ TEST(CalibrationParametersPageTest, SaveAndLoadTheCoefficientFile) {
     float m0 = 0;
     std::memcpy(&m0, s.Stored(1).data(), 4);
     EXPECT_EQ(m0, 0.7f);
+}
+
+// A read of a second sensor whose page 2 fails leaves the first sensor's
+// table in the page copy: no file joins the two. A whole read of the
+// second sensor then saves its own data.
+TEST(CalibrationParametersPageTest, SaveAfterAPartialReadOfAnotherSensorWritesNothing) {
+    ServiceLine s("E0CB-v1");
+    const std::size_t second = s.line.AddModel("E0CB-v1", 1);
+    s.line.sim().WithDevice(second, [](hartsim::Device& d) {
+        vr::PageBlock page0{};
+        std::copy(d.maker122.pressurePages[0].begin(), d.maker122.pressurePages[0].end(),
+                  page0.begin() + 1);
+        vr::SetU24At(page0, vr::kSensorSerial, 7654321);
+        std::copy(page0.begin() + 1, page0.end(), d.maker122.pressurePages[0].begin());
+        const float cell = 42.0f;
+        std::memcpy(d.maker122.pressurePages[2].data() + vr::TablePosition(0, 0) - 1, &cell, 4);
+    });
+    ASSERT_TRUE(s.line.Identify(1));
+    ASSERT_TRUE(s.line.Select(0));
+    s.Read();
+    ASSERT_TRUE(s.line.Select(1));
+    hartsim::Fault refuse;
+    refuse.command = 125;
+    refuse.after = 2; // page 2
+    refuse.count = 1;
+    refuse.responseCodes = {7};
+    s.line.sim().AddFault(second, refuse);
+    s.Read();
+    ASSERT_EQ(s.page().TedaSensorVerillSN->text(), "7654321");
+    ASSERT_EQ(s.Cell(1, 1), "");
+
+    TCalibrationParametersPage& p = s.page();
+    testsupport::TempDir dir;
+    {
+        FilePresenter files(dir.file("joined.coe"));
+        p.TsbWriteFileClick();
+        EXPECT_TRUE(files.asked.empty());
+        ASSERT_EQ(s.line.boxes().Count(), 1u);
+        EXPECT_EQ(s.line.boxes().Last().text, "Нет данных для записи!");
+        EXPECT_EQ(s.line.boxes().Last().caption, "Ошибка");
+        EXPECT_EQ(ScriptedMessageBoxes::Icon(s.line.boxes().Last()), MB_ICONERROR);
+        EXPECT_FALSE(std::filesystem::exists(dir.file("joined.coe")));
+    }
+
+    s.line.sim().ClearFaults(second);
+    s.Read();
+    {
+        FilePresenter files(dir.file("second.coe"));
+        p.TsbWriteFileClick();
+        ASSERT_EQ(s.line.boxes().Count(), 1u);
+        EXPECT_EQ(s.line.boxes().Last().text, "Файл успешно сохранен!");
+    }
+    const std::string saved = platform::Cp1251ToUtf8(testsupport::ReadFile(dir.file("second.coe")));
+    EXPECT_NE(saved.find("Серийный номер=7654321\r\n"), std::string::npos);
+    EXPECT_NE(saved.find("[ABCDEF0]\r\n0=42\r\n"), std::string::npos);
 }
 
 TEST(CalibrationParametersPageTest, BrokenOrMissingFileChangesNothing) {

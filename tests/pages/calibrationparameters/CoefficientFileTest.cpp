@@ -2,6 +2,8 @@
 // load stores, and the files a load refuses as a whole.
 #include "CoefficientFile.h"
 
+#include "TempDir.h"
+
 #include "platform/Cp1251.h"
 
 #include <gtest/gtest.h>
@@ -137,6 +139,33 @@ TEST(CoefficientFile, BrokenFilesChangeNothing) {
     const vr::CoefficientLoad longMaterials = vr::ReadCoefficientEntries(
         Parsed("[Сенсор]\nИсполнение по материалам=" + std::string(64, 'x') + "\n"), {});
     EXPECT_NE(longMaterials.error, "");
+}
+
+// The same file as the program writes it and as an editor saves it in
+// UTF-8: every section is found.
+TEST(CoefficientFile, LoadsInEitherEncoding) {
+    const std::string utf8 = "[Набор коэффициентов от:]\r\nДата сохранения=03.01.2025 14:05:09\r\n"
+                             "[Сенсор]\r\nСерийный номер=42\r\nИсполнение по материалам=Ст\r\n"
+                             "[M]\r\n0=1.5\r\n";
+    const std::pair<const char*, std::string> files[] = {
+        {"code page 1251", platform::Utf8ToCp1251(utf8)},
+        {"UTF-8", utf8},
+        {"UTF-8 with its byte-order mark", "\xEF\xBB\xBF" + utf8},
+    };
+    testsupport::TempDir dir;
+    for (const auto& [name, bytes] : files) {
+        SCOPED_TRACE(name);
+        testsupport::WriteFile(dir.file("sensor.coe"), bytes);
+        platform::IniDocument doc;
+        ASSERT_TRUE(doc.LoadUtf8OrCp1251(dir.file("sensor.coe")));
+        const vr::CoefficientLoad load = vr::ReadCoefficientEntries(doc, {});
+        EXPECT_EQ(load.error, "");
+        EXPECT_EQ(load.date, (vr::FileDateTime{2025, 1, 3, 14, 5, 9}));
+        EXPECT_EQ(load.serialText, "42");
+        EXPECT_EQ(load.materialsText, "Ст");
+        EXPECT_EQ(vr::MaterialsOf(load.record.page0), "\xD1\xF2");
+        EXPECT_EQ(vr::FloatAt(load.record.page1, vr::Page1Float(0)), 1.5f);
+    }
 }
 
 TEST(CoefficientFile, SaveMergesIntoAnExistingFile) {
