@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and starts the program. When no HART modem
 # (a USB serial adapter) is attached, it also starts simulated devices on a
-# pseudo-terminal, with a simulated RM-45/T2 modem on the same line, and offers
-# that as a serial port; OMBREL_SIMULATE=1 always
-# starts them, OMBREL_SIMULATE=0 never.
+# pseudo-terminal, with a simulated RM-45/T2 modem on the same line, and a
+# second line with one demo device alone at polling address 0 (the one of
+# address OMBREL_SIMULATE_ALONE, 4 by default), and offers both as serial
+# ports; OMBREL_SIMULATE=1 always starts them, OMBREL_SIMULATE=0 never.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -49,6 +50,8 @@ if [ "$simulate" = auto ]; then
     fi
 fi
 link="${TMPDIR:-/tmp}/ombrel-hartsim-$(id -u)"
+alone_link="$link-alone"
+alone="${OMBREL_SIMULATE_ALONE:-4}"
 # A first start on the simulated line finds its port chosen already.
 chosen_port=""
 [ "$simulate" = 1 ] && chosen_port="$link"
@@ -62,15 +65,19 @@ fi
 if [ "$simulate" = 1 ]; then
     "$build/tools/hartsim/hartsim" --link "$link" --demo --modem >/dev/null &
     sim=$!
-    # The simulator may have ended already; its end is no failure of this command.
-    trap 'kill "$sim" 2>/dev/null || true; wait "$sim" 2>/dev/null || true' EXIT
+    "$build/tools/hartsim/hartsim" --link "$alone_link" --demo-alone "$alone" >/dev/null &
+    sim_alone=$!
+    # The simulators may have ended already; their end is no failure of this command.
+    trap 'kill "$sim" "$sim_alone" 2>/dev/null || true; wait "$sim" "$sim_alone" 2>/dev/null || true' EXIT
     for _ in $(seq 50); do
-        [ -L "$link" ] && break
+        [ -L "$link" ] && [ -L "$alone_link" ] && break
         sleep 0.1
     done
-    export OMBREL_EXTRA_PORTS="$link${OMBREL_EXTRA_PORTS:+:$OMBREL_EXTRA_PORTS}"
-    echo "Simulated HART devices at polling addresses 1, 2 and 5 and an RM-45/T2 modem:" \
+    export OMBREL_EXTRA_PORTS="$link:$alone_link${OMBREL_EXTRA_PORTS:+:$OMBREL_EXTRA_PORTS}"
+    echo "Simulated HART devices at polling addresses 1 to 9 and an RM-45/T2 modem:" \
          "choose the port $link"
+    echo "The demo device of address $alone alone at polling address 0:" \
+         "choose the port $alone_link"
 fi
 
 status=0

@@ -186,7 +186,9 @@ void DistinctTimeAndStatus(hartsim::Device& d) {
 
 std::vector<Case> UniversalCases() {
     // The default simulated device: device variables 0 to 3 measure 1.25 kPa
-    // (12), 21.5, 50.0 and 12.0 in kPa; the loop current is 12 mA (39) at 50 % (57).
+    // (12), 21.5, 50.0 and 12.0 in kPa; with the range 0 to 100 kPa the PV is
+    // at 1.25 % (57; the 0xE19A sends the percent multiplied by 100) and the
+    // loop current at 4.2 mA (39).
     const std::vector<Slot> variables3012 = {
         {3, 12, 12.0f}, {0, 12, 1.25f}, {1, 12, 21.5f}, {2, 12, 50.0f}};
     const std::vector<Slot> variables0123 = {
@@ -254,7 +256,7 @@ std::vector<Case> UniversalCases() {
             .Check([length](CHARTDevice& d, hartsim::Device&, const Requests&) {
                 EXPECT_EQ(*length, 24u);
                 const S_DynamicVariables& v = d.FDynamicVariables;
-                EXPECT_EQ(float{v.loopCurrent}, 12.0f);
+                EXPECT_EQ(float{v.loopCurrent}, 4.2f);
                 EXPECT_EQ(v.primaryUnitsCode, 12);
                 EXPECT_EQ(float{v.primaryValue}, 1.25f);
                 EXPECT_EQ(float{v.secondaryValue}, 21.5f);
@@ -312,8 +314,8 @@ std::vector<Case> UniversalCases() {
                                                             {247, 12, 21.5f},
                                                             {248, 12, 50.0f},
                                                             {249, 12, 12.0f},
-                                                            {244, 57, 50.0f},
-                                                            {245, 39, 12.0f}});
+                                                            {244, 57, 125.0f},
+                                                            {245, 39, 4.2f}});
                 EXPECT_TRUE(Marked(d.FDeviceVariables));
             }),
         Case("ReadMonitorDeviceVariables", "reads variables 0 to 2, percent and current",
@@ -326,8 +328,8 @@ std::vector<Case> UniversalCases() {
                 ExpectSlots(d.FMonitorVariables.Variables, {{0, 12, 1.25f},
                                                             {1, 12, 21.5f},
                                                             {2, 12, 50.0f},
-                                                            {244, 57, 50.0f},
-                                                            {245, 39, 12.0f}});
+                                                            {244, 57, 125.0f},
+                                                            {245, 39, 4.2f}});
                 // The sixth slot is not part of the answer.
                 EXPECT_TRUE(Marked(d.FMonitorVariables.Variables[5]));
             }),

@@ -30,7 +30,7 @@ struct DemoDevice {
     const char* tag;
 };
 
-// The devices of the start command's simulated line.
+// Three devices like those of the start command's simulated line.
 constexpr DemoDevice kDemo[] = {
     {1, 0xE0CB, 0x000101, 7, "PT-101"},
     {2, 0xE19A, 0x000202, 7, "TT-202"},

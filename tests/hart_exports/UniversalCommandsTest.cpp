@@ -295,6 +295,7 @@ TEST(UniversalCommands, ReadsUnpackTheDeviceStoreIntoHostOrder) {
          Host().F(10.0f).F(100.0f), 2, kNoRow},
         {"C3 with four variables", nullptr,
          [](hartsim::Device& d) {
+             d.universal.loopCurrent = 12.0f;
              d.common.variables[1].units = 32;
              d.common.variables[2].units = 57;
              d.common.variables[3].units = 39;
@@ -303,7 +304,10 @@ TEST(UniversalCommands, ReadsUnpackTheDeviceStoreIntoHostOrder) {
          Host().F(12.0f).U8(12).F(1.25f).U8(32).F(21.5f).U8(57).F(50.0f).U8(39).F(12.0f).U32(24),
          3, kNoRow},
         {"C3 with the primary variable only", nullptr,
-         [](hartsim::Device& d) { d.common.assignments[1] = 250; },
+         [](hartsim::Device& d) {
+             d.universal.loopCurrent = 12.0f;
+             d.common.assignments[1] = 250;
+         },
          Sized<S_DynamicVariables>(C3_ReadDynamicVariablesAndLoopCurrent), 1, 0,
          Host().F(12.0f).U8(12).F(1.25f).B(Bytes(15, 0)).U32(9), 3, kNoRow},
         {"C7", [](hartsim::DeviceProfile& p) { p.pollingAddress = 5; },
@@ -315,6 +319,7 @@ TEST(UniversalCommands, ReadsUnpackTheDeviceStoreIntoHostOrder) {
         {"C9: a device variable, the primary variable and the loop current",
          [](hartsim::DeviceProfile& p) { p.extendedStatus = 0x21; },
          [](hartsim::Device& d) {
+             d.universal.loopCurrent = 12.0f;
              d.universal.measurements[1].status = 0x30;
              d.common.variables[1].units = 32;
          },

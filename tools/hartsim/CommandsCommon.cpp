@@ -41,7 +41,7 @@ bool ValidUnits(uint8_t code) {
 }
 
 bool Multidrop(const Device& device) {
-    return device.profile.pollingAddress != 0;
+    return !device.LoopCurrentActive();
 }
 
 // What a device does when its configuration changes: the flag in every

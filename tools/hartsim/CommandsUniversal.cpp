@@ -2,8 +2,12 @@
 #include "CommandTable.h"
 #include "Device.h"
 #include "Families.h"
+#include "OutputRange.h"
 
 #include <algorithm>
+#include <bit>
+#include <cmath>
+#include <iterator>
 #include <optional>
 
 namespace hartsim {
@@ -19,6 +23,7 @@ constexpr uint8_t kQuaternaryVariableCode = 249;
 // An assignment of a dynamic variable that is not used.
 constexpr uint8_t kNotUsed = 250;
 constexpr uint8_t kUnitsMilliampere = 39;
+constexpr uint8_t kUnitsVolt = 58;
 constexpr uint8_t kUnitsPercent = 57;
 constexpr std::size_t kMaxSlots = 8;
 // Command 6's own response code: a loop current mode other than 0 and 1.
@@ -50,10 +55,16 @@ struct Variable {
     uint8_t status = 0xC0;
 };
 
-// The device variable of a code, with the units the common store keeps and
-// the fixed value of command 79 in place of the measured one; empty for a
-// code the device does not have.
-std::optional<Variable> FindVariable(const Device& device, uint8_t code) {
+// The value of a variable the device does not have: with units code 250 the
+// "not used" pair.
+float NotUsedValue() {
+    return std::bit_cast<float>(uint32_t{0x7FA00000});
+}
+
+// The device variable of a code as measured, with the units the common store
+// keeps and the fixed value of command 79 in place of the measured one;
+// empty for a code the device does not have.
+std::optional<Variable> MeasuredVariable(const Device& device, uint8_t code) {
     auto known = device.common.variables.find(code);
     if (known == device.common.variables.end())
         return std::nullopt;
@@ -61,11 +72,47 @@ std::optional<Variable> FindVariable(const Device& device, uint8_t code) {
     if (auto measured = device.universal.measurements.find(code);
         measured != device.universal.measurements.end())
         m = measured->second;
+    if (!m.present)
+        return Variable{m.classification, kNotUsed, NotUsedValue(), m.status};
     Variable v{m.classification, known->second.units, m.value, m.status};
     if (known->second.fixed) {
         v.value = known->second.fixedValue;
         v.status = known->second.fixedStatus;
     }
+    return v;
+}
+
+// The percent of range of the primary variable.
+float PercentOfRange(const Device& device) {
+    const StoreCommon& c = device.common;
+    const std::optional<Variable> pv = MeasuredVariable(device, c.assignments[0]);
+    const double span = static_cast<double>(c.upperRange) - c.lowerRange;
+    if (!pv || span == 0.0 || !std::isfinite(pv->value))
+        return 0.0f;
+    return static_cast<float>((pv->value - static_cast<double>(c.lowerRange)) / span * 100.0);
+}
+
+// The percent of range as the device sends it: the older temperature and
+// pressure models (software revision below 7) send it multiplied by 100.
+float ReportedPercentOfRange(const Device& device) {
+    if (device.universal.percentOfRange)
+        return *device.universal.percentOfRange;
+    static constexpr uint16_t kHundredfold[] = {0xE0CA, 0xE1F1, 0xE1F2, 0xE199,
+                                                0xE19A, 0xE19B, 0xE30E, 0xF95F};
+    const float percent = PercentOfRange(device);
+    const DeviceProfile& p = device.profile;
+    if (p.softwareRevision < 7 && std::find(std::begin(kHundredfold), std::end(kHundredfold),
+                                            p.expandedType) != std::end(kHundredfold))
+        return percent * 100.0f;
+    return percent;
+}
+
+// The device variable of a code as reported: the percent of range for the
+// variable that carries it.
+std::optional<Variable> FindVariable(const Device& device, uint8_t code) {
+    std::optional<Variable> v = MeasuredVariable(device, code);
+    if (v && device.universal.percentVariable == code)
+        v->value = ReportedPercentOfRange(device);
     return v;
 }
 
@@ -85,11 +132,31 @@ Variable Dynamic(const Device& device, std::size_t index) {
     return FindVariable(device, device.common.assignments[index]).value_or(Variable{});
 }
 
-// The loop current: the fixed current while it is fixed.
+// The output follows the percent of range within its saturation limits
+// (-1.25 % and 103.125 %: 3.8 and 20.5 mA of a 4-20 mA output).
+constexpr double kSaturationLow = -1.25;
+constexpr double kSaturationHigh = 103.125;
+
+// The loop current (volts for a voltage output): the fixed current while it
+// is fixed; in multidrop mode the low end of the output (4 mA); else what
+// the percent of range drives.
 float LoopCurrent(const Device& device) {
     if ((device.status & fds::LoopCurrentFixed) && device.common.fixedCurrent != 0.0f)
         return device.common.fixedCurrent;
-    return device.universal.loopCurrent;
+    if (device.universal.loopCurrent)
+        return *device.universal.loopCurrent;
+    const CurrentSpan span = OutputSpanOf(device.maker122.outputKind, device.maker122.outputType);
+    if (!device.LoopCurrentActive())
+        return std::min(span.low, span.high);
+    const double percent =
+        std::clamp(static_cast<double>(PercentOfRange(device)), kSaturationLow, kSaturationHigh);
+    return static_cast<float>(span.low +
+                              (static_cast<double>(span.high) - span.low) * percent / 100.0);
+}
+
+// The units code of the loop current: volts for a voltage output.
+uint8_t LoopCurrentUnits(const Device& device) {
+    return device.maker122.outputKind == kVoltageOutputKind ? kUnitsVolt : kUnitsMilliampere;
 }
 
 // Command 0, read unique identifier: data bytes 0 to 11 for universal
@@ -107,7 +174,7 @@ Reply ReadPrimaryVariable(Device& device, const Request&) {
 
 // Command 2, read loop current and percent of range.
 Reply ReadLoopCurrent(Device& device, const Request&) {
-    return DataWriter().Float(LoopCurrent(device)).Float(device.universal.percentOfRange).Ok();
+    return DataWriter().Float(LoopCurrent(device)).Float(ReportedPercentOfRange(device)).Ok();
 }
 
 // Command 3, read dynamic variables and loop current: the current, then units
@@ -192,9 +259,9 @@ Reply ReadDeviceVariables(Device& device, const Request& request) {
                 return Reply::Error(rc::InvalidSelection);
             v = Dynamic(device, index);
         } else if (code == kLoopCurrentCode) {
-            v = {0, kUnitsMilliampere, LoopCurrent(device), 0xC0};
+            v = {0, LoopCurrentUnits(device), LoopCurrent(device), 0xC0};
         } else if (code == kPercentOfRangeCode) {
-            v = {0, kUnitsPercent, device.universal.percentOfRange, 0xC0};
+            v = {0, kUnitsPercent, ReportedPercentOfRange(device), 0xC0};
         } else if (std::optional<Variable> found = FindVariable(device, code)) {
             v = *found;
         } else {
@@ -333,6 +400,7 @@ void RegisterUniversal(CommandTable& table) {
 
 void InitUniversal(Device& device) {
     device.universal.distributor = device.profile.manufacturerCode;
+    device.universal.loopCurrentMode = device.profile.pollingAddress == 0 ? 1 : 0;
 }
 
 } // namespace hartsim

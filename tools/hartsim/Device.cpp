@@ -32,6 +32,12 @@ bool Device::TakesAddress(const std::vector<uint8_t>& address) const {
     return true;
 }
 
+bool Device::LoopCurrentActive() const {
+    if (profile.universalRevision < 6)
+        return profile.pollingAddress == 0;
+    return universal.loopCurrentMode != 0;
+}
+
 std::vector<uint8_t> DeviceProfile::IdentityData() const {
     DataWriter out;
     out.U8(254)

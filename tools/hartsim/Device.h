@@ -71,6 +71,12 @@ public:
     // polling address in bits 0 to 5; long frame: the unique address with
     // the master and burst bits of byte 0 masked off).
     bool TakesAddress(const std::vector<uint8_t>& address) const;
+
+    // Whether the loop current follows the primary variable: at universal
+    // revision 5 only at polling address 0 (elsewhere the device is in
+    // multidrop mode, its current parked at 4 mA); from revision 6 on while
+    // the loop current mode of commands 6 and 7 is enabled, at any address.
+    bool LoopCurrentActive() const;
 };
 
 } // namespace hartsim

@@ -95,6 +95,16 @@ bool SetStoreKey(std::string_view key, std::string_view value, DeviceSpec& spec,
         spec.storeSettings.push_back([s = static_cast<uint8_t>(*n)](Device& d) { d.status = s; });
         return true;
     }
+    if (key == "loopmode") {
+        std::optional<uint32_t> n = ParseNumber(value, 1);
+        if (!n) {
+            error = "loopmode: expected 0 or 1, got \"" + std::string(value) + "\"";
+            return false;
+        }
+        spec.storeSettings.push_back(
+            [mode = static_cast<uint8_t>(*n)](Device& d) { d.universal.loopCurrentMode = mode; });
+        return true;
+    }
     if (key == "model") {
         if (!ApplyModel(value, spec)) {
             error = "model: unknown model \"" + std::string(value) + "\"";
@@ -187,6 +197,9 @@ std::string DeviceSpecKeys() {
     numbers(kLongKeys);
     line("status", "field-device status byte of every answer (0 to 255)");
     line("tag", "tag, up to 8 characters of packed ASCII");
+    line("loopmode", "loop current mode (0 or 1; default 1 at polling address 0, else 0): from "
+                     "HART 6 on, 1 lets the current follow the PV and take fixed currents at any "
+                     "address");
     line("output", "voltage: a voltage output at 1.0-5.0 V (0xE330); current: 4-20 mA");
     line("model", "a named model (give it first: it sets the type and revisions):");
     for (const auto& [name, what] : ModelNames())

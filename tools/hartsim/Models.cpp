@@ -108,8 +108,8 @@ void Temperature(Device& d) {
     d.universal.measurements = {
         {0, {kTemperatureClass, 21.5f, 0xC0}},
         {1, {kTemperatureClass, 24.0f, 0xC0}},
-        {2, {0, 0.0f, kAbsentStatus}},
-        {3, {0, 0.0f, kAbsentStatus}},
+        {2, {0, 0.0f, kAbsentStatus, false}},
+        {3, {0, 0.0f, kAbsentStatus, false}},
     };
     StoreMaker122& m = d.maker122;
     m.coefficientBlocks[4] = {7};
@@ -131,7 +131,7 @@ void TemperatureTableB(Device& d) {
     m.coefficients = {Bits(1.0f),  Bits(0.0f), Bits(1.0f), Bits(0.5f), Bits(0.0f),
                       Bits(25.0f), Bits(1.0f), Bits(4.0f), Bits(16.0f)};
     StoreMaker138& s = d.maker138;
-    s.extSensorType = 2;
+    s.extSensorType = 12; // Pt100
     s.extConnectionScheme = 3;
     // The second sensor table's thermocouples go up to code 142.
     s.extSensorTypeHigh = 142;
@@ -162,8 +162,25 @@ std::function<void(Device&)> TwoRelay(uint8_t profile, bool voltage) {
         s.levelLow = 0.5f;
         s.flowCutoff = 12.9f;
         s.flowHysteresis = 0.5f;
+        // The output coefficients A and B on calibration page 1, as the
+        // factory left them: the 0-5 mA output at positions 31 and 27, the
+        // 4-20 mA and the voltage output at 39 and 35.
+        std::vector<uint8_t>& page1 = d.maker122.pressurePages[1];
+        PutMemoryFloat(page1, 31 - 1, 1.0021f);
+        PutMemoryFloat(page1, 27 - 1, -0.0043f);
+        PutMemoryFloat(page1, 39 - 1, 0.9987f);
+        PutMemoryFloat(page1, 35 - 1, 0.0125f);
         UseVoltageOutput(d, voltage);
     };
+}
+
+// The 0xF962: its third variable carries the percent of range, and command
+// 122 sends the ADC codes of pressure and temperature and the values they
+// give (floats, as the device sends them).
+void PressureF962(Device& d) {
+    Pressure(d);
+    d.universal.percentVariable = 2;
+    d.maker122.adcCodes = {Bits(4182016.0f), Bits(2621440.0f), Bits(101.3f), Bits(23.5f), 0};
 }
 
 } // namespace
@@ -207,7 +224,7 @@ const std::vector<Model>& Models() {
         {"E330-level", "two relays, level profile", 0xE330, 5, 1, 1, TwoRelay(2, false)},
         {"E330-voltage", "two relays, pressure profile, voltage output", 0xE330, 5, 1, 1,
          TwoRelay(0, true)},
-        {"F962", "pressure, one command set of its own", 0xF962, 7, 1, 1, Pressure},
+        {"F962", "pressure, one command set of its own", 0xF962, 7, 1, 1, PressureF962},
         {"E199", "temperature", 0xE199, 7, 1, 1, Temperature},
         {"E19A", "temperature, device revision 1", 0xE19A, 7, 1, 1, Temperature},
         {"E19A-ext", "temperature, device revision 2 (extended sensor set)", 0xE19A, 7, 2, 1,
@@ -237,6 +254,42 @@ bool ApplyModel(std::string_view name, DeviceSpec& spec) {
         return true;
     }
     return false;
+}
+
+bool DemoDeviceSpecs(std::optional<uint8_t> alone, std::vector<DeviceSpec>& specs,
+                     std::string& error) {
+    // The HART 7 devices drive their loop current at their polling addresses
+    // (loop current mode 1); the two-relay devices answer at HART 5, where
+    // only address 0 does.
+    static constexpr const char* kDemo[] = {
+        "model=E0CA,poll=1,id=0x000101,tag=PT-101,loopmode=1",
+        "model=E19A,poll=2,id=0x000202,tag=TT-202,loopmode=1",
+        "model=E30D,poll=3,id=0x000303,tag=TR-303,loopmode=1",
+        "model=E330,poll=4,id=0x000404,tag=LS-404",
+        "model=E330-voltage,poll=5,id=0x000505,tag=LS-505",
+        "model=E30E,poll=6,id=0x000606,tag=TT-606,loopmode=1",
+        "model=E0CB-v1,poll=7,id=0x000707,tag=PT-707,loopmode=1",
+        "model=E0E7-v3,poll=8,id=0x000808,tag=PT-808,loopmode=1",
+        "model=F962,poll=9,id=0x000909,loopmode=1",
+    };
+    for (const char* text : kDemo) {
+        DeviceSpec spec;
+        if (!ParseDeviceSpec(text, spec, error))
+            return false;
+        if (alone && spec.profile.pollingAddress != *alone)
+            continue;
+        if (alone)
+            spec.profile.pollingAddress = 0;
+        specs.push_back(std::move(spec));
+        if (alone)
+            return true;
+    }
+    if (alone) {
+        error = "no demo device at polling address " + std::to_string(*alone) +
+                " (the demo has 1 to " + std::to_string(std::size(kDemo)) + ")";
+        return false;
+    }
+    return true;
 }
 
 std::vector<std::pair<std::string, std::string>> ModelNames() {

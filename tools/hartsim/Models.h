@@ -12,6 +12,8 @@
 
 #include "DeviceSpec.h"
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +28,13 @@ bool ApplyModel(std::string_view name, DeviceSpec& spec);
 // error voltages of 0.4 V and 5.2 V, or (voltage false) a current output at
 // 4-20 mA with its alarm currents.
 void UseVoltageOutput(Device& device, bool voltage);
+
+// Appends the devices of hartsim --demo to specs: a device for every page at
+// the polling addresses 1 to 9; with alone, only the one of that address,
+// moved to polling address 0 (alone on its line). False with a message in
+// error for an address that no demo device has.
+bool DemoDeviceSpecs(std::optional<uint8_t> alone, std::vector<DeviceSpec>& specs,
+                     std::string& error);
 
 // The names of the models, with one line each on what they are.
 std::vector<std::pair<std::string, std::string>> ModelNames();

@@ -3,7 +3,8 @@
 // what the device accepts in that range: the fixed currents of command 40,
 // the trim points of commands 45 and 46, and the alarm currents of commands
 // 129 and 173. A voltage output (output kind 2) at the codes 7 to 12 takes
-// volts in the same commands (VoltageRangeOf).
+// volts in the same commands (VoltageRangeOf). OutputSpanOf gives what the
+// output drives at 0 and 100 % of range.
 #pragma once
 
 #include <cstdint>
@@ -120,6 +121,32 @@ inline std::optional<VoltageRange> VoltageRangeOf(uint8_t outputKind, uint8_t ou
         return range(0.5f, 4.5f, 4.0f);
     default:
         return std::nullopt;
+    }
+}
+
+// ------------------------------------------------------- output span
+
+// What the output drives at 0 % (low) and at 100 % (high) of range: mA, or
+// volts for a voltage output. The falling types ("20-4", "5-0", "20-0" and
+// the falling voltage ranges) run from high to low.
+inline CurrentSpan OutputSpanOf(uint8_t outputKind, uint8_t outputType) {
+    if (auto voltage = VoltageRangeOf(outputKind, outputType)) {
+        const bool falling = outputType >= 10;
+        return falling ? CurrentSpan{voltage->fixed.high, voltage->fixed.low} : voltage->fixed;
+    }
+    switch (outputType) {
+    case 0:
+        return {0.0f, 5.0f};
+    case 2:
+        return {5.0f, 0.0f};
+    case 3:
+        return {20.0f, 4.0f};
+    case 5:
+        return {0.0f, 20.0f};
+    case 6:
+        return {20.0f, 0.0f};
+    default:
+        return {4.0f, 20.0f};
     }
 }
 

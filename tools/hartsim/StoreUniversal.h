@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -57,6 +58,9 @@ struct Measurement {
     uint8_t classification = 0; // 0: not classified
     float value = 0.0f;
     uint8_t status = 0xC0; // good, not limited
+    // A variable the device does not have reads as the "not used" pair:
+    // the value 0x7FA00000 with units code 250.
+    bool present = true;
 };
 
 // The universal commands report what other commands write: the range values,
@@ -64,10 +68,14 @@ struct Measurement {
 // loop current and fixed device variables come from the common-practice
 // store, so a value written by one command is read back by the other.
 struct StoreUniversal {
-    // Commands 2 and 3: the loop current (mA; a fixed current is reported
-    // while the loop current is fixed) and the percent of range.
-    float loopCurrent = 12.0f;
-    float percentOfRange = 50.0f;
+    // Commands 2, 3 and 9: the loop current and the percent of range follow
+    // the primary variable and the range (a fixed current is reported while
+    // the loop current is fixed). A value set here is reported in their place.
+    std::optional<float> loopCurrent;
+    std::optional<float> percentOfRange;
+    // The device variable that reports the percent of range in place of a
+    // measured value (the third variable of the 0xF962).
+    std::optional<uint8_t> percentVariable;
 
     // Measured values by device-variable code (a code without an entry
     // reads as a default Measurement).
@@ -81,7 +89,9 @@ struct StoreUniversal {
     uint32_t timeStamp = 0x01020304;
 
     // Commands 6 and 7: the loop current mode (1: the current follows the
-    // primary variable, 0: fixed). The polling address is the profile's.
+    // primary variable, 0: fixed at 4 mA). It starts as a command 6 with the
+    // address alone would set it: 1 at polling address 0, else 0. The
+    // polling address is the profile's.
     uint8_t loopCurrentMode = 1;
 
     // Commands 12 and 17: 32 characters of packed ASCII.

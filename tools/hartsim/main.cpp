@@ -1,15 +1,18 @@
 // hartsim: simulated HART field devices on a pseudo-terminal, for trying the
 // program or the library without a modem and an instrument.
 #include "DeviceSpec.h"
+#include "Models.h"
 #include "Simulator.h"
 #include "modemsim/ModemSimulator.h"
 
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <functional>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,20 +24,6 @@ struct Settings {
     bool pace = false;
     bool modem = false;
     bool help = false;
-};
-
-// The devices of --demo: what a newcomer meets on the line, one for every
-// page (the models of Models.cpp).
-constexpr const char* kDemoDevices[] = {
-    "model=E0CA,poll=1,id=0x000101,tag=PT-101",
-    "model=E19A,poll=2,id=0x000202,tag=TT-202",
-    "model=E30D,poll=3,id=0x000303,tag=TR-303",
-    "model=E330,poll=4,id=0x000404,tag=LS-404",
-    "model=E330-voltage,poll=5,id=0x000505,tag=LS-505",
-    "model=E30E,poll=6,id=0x000606,tag=TT-606",
-    "model=E0CB-v1,poll=7,id=0x000707,tag=PT-707",
-    "model=E0E7-v3,poll=8,id=0x000808,tag=PT-808",
-    "model=F962,poll=9,id=0x000909",
 };
 
 struct Option {
@@ -64,13 +53,19 @@ const std::vector<Option>& Options() {
          "temperature (0xE19A), one relay (0xE30D), two relays with a current and with a "
          "voltage output (0xE330), 0xE30E, 0xE0CB variant 1, 0xE0E7 variant 3, 0xF962",
          [](Settings& s, const std::string&, std::string& error) {
-             for (const char* text : kDemoDevices) {
-                 hartsim::DeviceSpec spec;
-                 if (!hartsim::ParseDeviceSpec(text, spec, error))
-                     return false;
-                 s.devices.push_back(std::move(spec));
+             return hartsim::DemoDeviceSpecs(std::nullopt, s.devices, error);
+         }},
+        {"--demo-alone", "ADDRESS",
+         "add only the demo device of polling address ADDRESS, at polling address 0: alone "
+         "on its line, it drives the loop current at any HART revision",
+         [](Settings& s, const std::string& v, std::string& error) {
+             if (v.empty() || v.size() > 2 ||
+                 v.find_first_not_of("0123456789") != std::string::npos) {
+                 error = "expected a polling address, got \"" + v + "\"";
+                 return false;
              }
-             return true;
+             const int address = std::atoi(v.c_str());
+             return hartsim::DemoDeviceSpecs(static_cast<uint8_t>(address), s.devices, error);
          }},
         {"--pace", nullptr, "answer at the pace of a 1200-baud line",
          [](Settings& s, const std::string&, std::string&) {
@@ -94,7 +89,8 @@ const std::vector<Option>& Options() {
 }
 
 void PrintHelp(std::ostream& out) {
-    out << "Usage: hartsim --link PATH [--device SPEC]... [--demo] [--pace] [--modem] [--help]\n\n"
+    out << "Usage: hartsim --link PATH [--device SPEC]... [--demo] [--demo-alone ADDRESS]\n"
+           "               [--pace] [--modem] [--help]\n\n"
            "Serves simulated HART field devices on a pseudo-terminal until SIGINT or\n"
            "SIGTERM. Open PATH (or the printed device path) as the serial port.\n\n"
            "Options:\n";

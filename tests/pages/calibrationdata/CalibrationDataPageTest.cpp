@@ -153,8 +153,10 @@ TEST(CalibrationDataPageTest, ReadShowsTheAdcCodesAndThePages) {
     EXPECT_EQ(p.TcmbxORN47KRADCGain0->currentText(), "8"); // 0x23
     EXPECT_EQ(p.TcmbxORN47KRADCGain1->currentText(), "1");
     EXPECT_EQ(p.AdvStringGridORN47KR->item(3, 2)->text(), "2"); // row 2, column B: 1.5 * 2 - 1
-    EXPECT_EQ(p.TedadPCode->text(), QString::fromStdString(ombrel::FormatCalibrationFloat(
-                                        std::bit_cast<float>(0x00010203u))));
+    // The ADC codes and the values they give, each sent as a float.
+    EXPECT_EQ(p.TedadPCode->text(),
+              QString::fromStdString(ombrel::FormatCalibrationFloat(4182016.0f)));
+    EXPECT_EQ(p.TedadP->text(), QString::fromStdString(ombrel::FormatCalibrationFloat(101.3f)));
     EXPECT_EQ(s.line.state().Device(0).FTransducerInformation.limitsUnitsCode, 1);
 }
 

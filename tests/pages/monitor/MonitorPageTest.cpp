@@ -99,9 +99,11 @@ TEST(MonitorPageTest, StartPollsAndStop) {
         QString percent;
         QString current;
     } cases[] = {
-        // The type's software revision 1 sends the percent in hundredths.
-        {"command 9", 7, 9, "0.5", "12.000"},
-        {"commands 3 and 2", 5, 3, "0.5", "12.000"},
+        // PV 1.25 kPa of the range 0 to 100 kPa: 1.25 %, which the type's
+        // software revision 1 sends in hundredths. At polling address 2 the
+        // device is in multidrop mode: 4 mA.
+        {"command 9", 7, 9, "1.3", "4.000"},
+        {"commands 3 and 2", 5, 3, "1.3", "4.000"},
     };
     for (const Case& c : cases) {
         MonitorLine m(At(2, 0xE19A, c.revision));

@@ -458,7 +458,7 @@ TEST(ParametersReadTest, PagesShowTheDeviceValues) {
     EXPECT_EQ(page.TcmbxSchemeConnectType->currentText(), "3-х проводная");
     EXPECT_EQ(page.TcmbxSchemeConnectType->count(), 2);
     EXPECT_EQ(page.TedaWireImpedance->text(), "1.5");
-    EXPECT_EQ(page.TcmbxDeviceType->currentText(), FromCp1251(m.form().SensorCodeName(2)));
+    EXPECT_EQ(page.TcmbxDeviceType->currentText(), "Pt100"); // code 12 of the second table
     EXPECT_FALSE(page.TcmbxVarSlot0->isEnabled());
     const S_CalibrCoeffWrite_LUMQ& write = m.line.state().Device(3).FWriteCalibrCoeffLUMQ;
     float fourth = 0;
