@@ -1,9 +1,12 @@
 // TMonitorPage: the graph of the monitored values and its tool panel.
 #include "MonitorPage.h"
 
+#include "ChartDepth.h"
+
 #include "Ombrel_PRG.h"
 #include "StandardDialogs.h"
 
+#include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
 #include <QCheckBox>
@@ -58,13 +61,22 @@ void TMonitorPage::BuildGraph(QBoxLayout* page) {
     FTimeAxis = new QDateTimeAxis;
     FTimeAxis->setFormat("h:mm:ss");
     FTimeAxis->setTitleText("Время");
-    FValueAxis = new QValueAxis;
-    FValueAxis->setLabelFormat("%.6g");
+    // The value axis's labels are the program's own ("#,##0.####"), put at
+    // round values by RelabelValueAxis.
+    FValueAxis = new QCategoryAxis;
+    FValueAxis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    connect(FValueAxis, &QValueAxis::rangeChanged, this, &TMonitorPage::RelabelValueAxis);
     FChart->addAxis(FTimeAxis, Qt::AlignBottom);
     FChart->addAxis(FValueAxis, Qt::AlignLeft);
     FTimeAxis->setVisible(false);
     FValueAxis->setVisible(false);
     TChartGraph = Named(new QChartView(FChart), "TChartGraph");
+    FDepthItem = new TChartDepthItem(FChart, FTimeAxis, FValueAxis, k3DDepth);
+    connect(FTimeAxis, &QDateTimeAxis::rangeChanged, FDepthItem, [this] { FDepthItem->update(); });
+    connect(FValueAxis, &QCategoryAxis::categoriesChanged, FDepthItem,
+            [this] { FDepthItem->update(); });
+    // The data are drawn from 1 % to 99 % of the chart's height.
+    connect(FChart, &QChart::geometryChanged, this, &TMonitorPage::UpdateChartMargins);
     TChartGraph->setMinimumHeight(220);
     column->addWidget(TChartGraph, 1);
 
@@ -186,10 +198,18 @@ void TMonitorPage::CreateGraphSeries() {
             continue;
         auto* series = new QLineSeries;
         series->setName((*s.toggle)->text());
-        series->setColor(TextColour(*s.colour));
+        // The chart gives a new series its theme's pen; the colour follows.
         FChart->addSeries(series);
+        series->setColor(TextColour(*s.colour));
         series->attachAxis(FTimeAxis);
         series->attachAxis(FValueAxis);
+        // The 3D view's bands follow the points, colour and visibility.
+        auto repaint = [this] { FDepthItem->update(); };
+        connect(series, &QXYSeries::pointAdded, FDepthItem, repaint);
+        connect(series, &QXYSeries::pointsRemoved, FDepthItem, repaint);
+        connect(series, &QXYSeries::pointsReplaced, FDepthItem, repaint);
+        connect(series, &QXYSeries::colorChanged, FDepthItem, repaint);
+        connect(series, &QAbstractSeries::visibleChanged, FDepthItem, repaint);
         series->setVisible((*s.toggle)->isChecked());
         *s.member = series;
     }
@@ -314,10 +334,36 @@ void TMonitorPage::TbtnChartBackgroundClick() {
         return;
     SetTextColour(TbtnChartBackground, dialog->Color);
     FChart->setPlotAreaBackgroundBrush(dialog->Color);
-    FChart->setPlotAreaBackgroundVisible(true);
+    FChart->setPlotAreaBackgroundVisible(!FView3D);
+    FDepthItem->SetWallColour(dialog->Color);
+    FBackgroundChosen = true;
 }
 
 // ------------------------------------------------------------------ axes
+
+void TMonitorPage::RelabelValueAxis() {
+    constexpr int kMaxLabels = 6;
+    const std::vector<double> ticks =
+        ombrel::AxisTicks({FValueAxis->min(), FValueAxis->max()}, kMaxLabels);
+    for (const QString& label : FValueAxis->categoriesLabels())
+        FValueAxis->remove(label);
+    if (ticks.empty())
+        return;
+    // The first category starts below the window, so no line stands at its
+    // lower edge unless a label does.
+    const double step = ticks.size() > 1 ? ticks[1] - ticks[0] : 1.0;
+    FValueAxis->setStartValue(ticks.front() - step);
+    for (const double tick : ticks)
+        FValueAxis->append(QString::fromStdString(ombrel::AxisValueLabel(tick)), tick);
+}
+
+void TMonitorPage::UpdateChartMargins() {
+    const int inset = static_cast<int>(std::lround(FChart->size().height() / 100.0));
+    const int depth = FView3D ? k3DDepth : 0;
+    const QMargins margins(4, inset + depth, 2 + depth, 1 + inset);
+    if (FChart->margins() != margins)
+        FChart->setMargins(margins);
+}
 
 ombrel::AxisWindow TMonitorPage::AxisWindowOf(bool vertical) const {
     if (vertical)
@@ -431,9 +477,15 @@ void TMonitorPage::TbtnGraphClearAllClick() {
     }
 }
 
-// Qt Charts draws in two dimensions only: the switch keeps its state.
+// The 3D view draws the walls, the floor and the grid itself; the flat
+// chart's grid and background stand aside while it is on.
 void TMonitorPage::TchbView3DClick() {
     FView3D = !FView3D;
+    FDepthItem->setVisible(FView3D);
+    FTimeAxis->setGridLineVisible(!FView3D);
+    FValueAxis->setGridLineVisible(!FView3D);
+    FChart->setPlotAreaBackgroundVisible(!FView3D && FBackgroundChosen);
+    UpdateChartMargins();
 }
 
 // ---------------------------------------------------------------- print

@@ -24,6 +24,8 @@
 #include <string_view>
 
 class QBoxLayout;
+class QCategoryAxis;
+class TChartDepthItem;
 class QCheckBox;
 class QChart;
 class QChartView;
@@ -36,7 +38,6 @@ class QPushButton;
 class QSpinBox;
 class QTreeWidget;
 class QTreeWidgetItem;
-class QValueAxis;
 
 class TMonitorPage : public TDevicePage {
     Q_OBJECT
@@ -273,6 +274,13 @@ private:
     ombrel::AxisWindow AxisWindowOf(bool vertical) const;
     // The automatic axes follow the points of the shown series.
     void AutoScaleAxes();
+    // The value axis's labels for its current window.
+    void RelabelValueAxis();
+    // The plot area inset by 1 % of the chart's height at the top and the
+    // bottom, and moved away from the upper right corner in the 3D view.
+    void UpdateChartMargins();
+    // How far the 3D view's back wall lies behind the plot area (pixels).
+    static constexpr int k3DDepth = 15;
 
     std::array<Series, kSeriesCount> FSeries;
     QLineSeries* FPVSeries = nullptr;
@@ -284,8 +292,10 @@ private:
     QLineSeries* FPercentSeries = nullptr;
     QChart* FChart = nullptr;
     QDateTimeAxis* FTimeAxis = nullptr;
-    QValueAxis* FValueAxis = nullptr;
+    QCategoryAxis* FValueAxis = nullptr;
     bool FTimeAxisAuto = true;
     bool FValueAxisAuto = true;
     bool FView3D = false;
+    bool FBackgroundChosen = false;
+    TChartDepthItem* FDepthItem = nullptr;
 };
