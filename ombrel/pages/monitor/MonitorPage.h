@@ -248,12 +248,17 @@ private:
         double maxY = -std::numeric_limits<double>::infinity();
     };
     enum SeriesIndex { kPV, kSV, kTV, kQV, kCurrent, kPercent, kModem, kSeriesCount };
+    // The series' buttons stand in rows of four.
+    static constexpr int kSeriesPerRow = 4;
 
     void Build();
-    void BuildValues(QBoxLayout* row);
-    void BuildControls(QBoxLayout* row);
+    void BuildValues(QBoxLayout* column);
+    void BuildControls(QBoxLayout* column);
+    // Widens the report table's columns to their captions and the cells of
+    // the rows in view (never below their least width).
+    void FitTableColumns();
     void BuildRelayGroup();
-    void BuildGraph(QBoxLayout* page);
+    void BuildGraph(QBoxLayout* column);
     void ConnectHandlers();
 
     // The idle or monitoring state of the controls.

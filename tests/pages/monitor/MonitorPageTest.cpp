@@ -17,12 +17,15 @@
 #include <QCheckBox>
 #include <QDateTimeAxis>
 #include <QGraphicsObject>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
@@ -536,6 +539,23 @@ TEST(MonitorPageTest, GraphFlatAnd3D) {
     ASSERT_TRUE(m.WaitRows(8));
     page.TsbMonitorStopClick();
     ASSERT_TRUE(m.WaitStopped());
+
+    // The page fits the window: no sideways scrolling, the times whole, more
+    // than three rows in view, the pictures of the clear and print buttons.
+    QCoreApplication::processEvents();
+    auto* scroll = form.findChild<QScrollArea*>("TMonitorPageScroll");
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible());
+    EXPECT_FALSE(scroll->verticalScrollBar()->isVisible());
+    const QFontMetrics metrics(page.TlvDataTable->font());
+    for (int column = 0; column < page.TlvDataTable->columnCount(); ++column)
+        EXPECT_LE(metrics.horizontalAdvance(m.Row(0)->text(column)),
+                  page.TlvDataTable->columnWidth(column) - 6)
+            << column;
+    EXPECT_GT(page.TlvDataTable->viewport()->height(),
+              4 * page.TlvDataTable->visualItemRect(m.Row(0)).height());
+    EXPECT_FALSE(page.TbtnGraphPrint->icon().isNull());
+    EXPECT_FALSE(page.TbtnGraphClearAll->icon().isNull());
 
     QGraphicsObject* depth = nullptr;
     for (QGraphicsItem* item : page.TChartGraph->scene()->items())
