@@ -1,15 +1,21 @@
 // TMonitorPage: the graph of the monitored values and its tool panel.
 #include "MonitorPage.h"
 
+#include "ChartDepth.h"
+
 #include "Ombrel_PRG.h"
 #include "StandardDialogs.h"
 
+#include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
 #include <QCheckBox>
 #include <QDateTimeAxis>
+#include <QGraphicsLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QLegend>
 #include <QLineSeries>
@@ -36,39 +42,55 @@ void SetTextColour(QPushButton* button, const QColor& colour) {
     button->setPalette(palette);
 }
 
+// A tool button as narrow as its caption or picture allows.
 QPushButton* ToolButton(const char* name, const char* caption, const char* hint) {
     auto* button = new QPushButton(QString::fromUtf8(caption));
     button->setObjectName(QString::fromLatin1(name));
     if (hint)
         button->setToolTip(QString::fromUtf8(hint));
-    button->setFixedWidth(QString::fromUtf8(caption).size() > 2 ? 64 : 26);
+    const QFontMetrics metrics(button->font());
+    const int height = button->sizeHint().height();
+    button->setFixedWidth(std::max(height, metrics.horizontalAdvance(button->text()) + height / 2));
     return button;
 }
 
 } // namespace
 
-void TMonitorPage::BuildGraph(QBoxLayout* page) {
+void TMonitorPage::BuildGraph(QBoxLayout* column) {
     TgbGraph = Named(new QGroupBox(" График "), "TgbGraph");
-    auto* column = new QVBoxLayout(TgbGraph);
+    auto* graph = new QVBoxLayout(TgbGraph);
 
     FChart = new QChart;
     FChart->legend()->setAlignment(Qt::AlignTop);
     FChart->legend()->setVisible(true);
     FChart->setMargins(QMargins(4, 0, 2, 1));
+    // The chart uses the whole view; the group's frame is its border.
+    FChart->layout()->setContentsMargins(0, 0, 0, 0);
+    FChart->setBackgroundRoundness(0);
     FTimeAxis = new QDateTimeAxis;
     FTimeAxis->setFormat("h:mm:ss");
     FTimeAxis->setTitleText("Время");
-    FValueAxis = new QValueAxis;
-    FValueAxis->setLabelFormat("%.6g");
+    // The value axis's labels are the program's own ("#,##0.####"), put at
+    // round values by RelabelValueAxis.
+    FValueAxis = new QCategoryAxis;
+    FValueAxis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    connect(FValueAxis, &QValueAxis::rangeChanged, this, &TMonitorPage::RelabelValueAxis);
     FChart->addAxis(FTimeAxis, Qt::AlignBottom);
     FChart->addAxis(FValueAxis, Qt::AlignLeft);
     FTimeAxis->setVisible(false);
     FValueAxis->setVisible(false);
     TChartGraph = Named(new QChartView(FChart), "TChartGraph");
-    TChartGraph->setMinimumHeight(220);
-    column->addWidget(TChartGraph, 1);
+    FDepthItem = new TChartDepthItem(FChart, FTimeAxis, FValueAxis, k3DDepth);
+    connect(FTimeAxis, &QDateTimeAxis::rangeChanged, FDepthItem, [this] { FDepthItem->update(); });
+    connect(FValueAxis, &QCategoryAxis::categoriesChanged, FDepthItem,
+            [this] { FDepthItem->update(); });
+    // The data are drawn from 1 % to 99 % of the chart's height.
+    connect(FChart, &QChart::geometryChanged, this, &TMonitorPage::UpdateChartMargins);
+    TChartGraph->setMinimumHeight(150);
+    graph->addWidget(TChartGraph, 1);
 
-    auto* tools = new QHBoxLayout;
+    // The series' buttons in two rows, the axis tools in a third.
+    auto* seriesRows = new QGridLayout;
     struct Pair {
         QPushButton** toggle;
         const char* toggleName;
@@ -107,11 +129,13 @@ void TMonitorPage::BuildGraph(QBoxLayout* page) {
         const Pair& p = pairs[i];
         *p.toggle = ToolButton(p.toggleName, p.caption, p.toggleHint);
         (*p.toggle)->setCheckable(true);
-        (*p.toggle)->setFixedWidth(72);
         *p.colour = ToolButton(p.colourName, kColourMark, p.colourHint);
         SetTextColour(*p.colour, p.initial);
-        tools->addWidget(*p.toggle);
-        tools->addWidget(*p.colour);
+        auto* pair = new QHBoxLayout;
+        pair->setSpacing(1);
+        pair->addWidget(*p.toggle);
+        pair->addWidget(*p.colour);
+        seriesRows->addLayout(pair, i / kSeriesPerRow, i % kSeriesPerRow, Qt::AlignLeft);
         FSeries[i].member = members[i];
         FSeries[i].toggle = p.toggle;
         FSeries[i].colour = p.colour;
@@ -120,10 +144,10 @@ void TMonitorPage::BuildGraph(QBoxLayout* page) {
         connect(*p.colour, &QPushButton::clicked, this,
                 [this, index] { ChooseSeriesColour(index); });
     }
-    tools->addStretch(1);
-    column->addLayout(tools);
+    graph->addLayout(seriesRows);
 
     auto* moves = new QHBoxLayout;
+    moves->setSpacing(2);
     struct Tool {
         QPushButton** button;
         const char* name;
@@ -153,29 +177,40 @@ void TMonitorPage::BuildGraph(QBoxLayout* page) {
          &TMonitorPage::TbtnVerticalAutoScaleClick},
         {&TbtnHorizontalAutoScale, "TbtnHorizontalAutoScale", "⇔",
          "Автомасштаб по горизонтальной оси", &TMonitorPage::TbtnHorizontalAutoScaleClick},
-        {&TbtnGraphClearAll, "TbtnGraphClearAll", "✕",
+        {&TbtnGraphClearAll, "TbtnGraphClearAll", "",
          "Удалить все уже добавленные на графики данные", &TMonitorPage::TbtnGraphClearAllClick},
-        {&TbtnGraphPrint, "TbtnGraphPrint", "⎙", "Печать графиков",
+        {&TbtnGraphPrint, "TbtnGraphPrint", "", "Печать графиков",
          &TMonitorPage::TbtnGraphPrintClick},
-        {&TbtnChartBackground, "TbtnChartBackground", kColourMark, "Установить цвет графика AVG",
-         &TMonitorPage::TbtnChartBackgroundClick},
     };
     for (const Tool& t : toolButtons) {
         *t.button = ToolButton(t.name, t.caption, t.hint);
         connect(*t.button, &QPushButton::clicked, this, t.handler);
         moves->addWidget(*t.button);
     }
+    TbtnGraphClearAll->setIcon(QIcon(QStringLiteral(":/monitor/graph-clear.png")));
+    TbtnGraphPrint->setIcon(QIcon(QStringLiteral(":/monitor/graph-print.png")));
+    moves->addStretch(1);
+    graph->addLayout(moves);
+
+    // The background and the 3D switch close the second row of series.
+    auto* view = new QHBoxLayout;
+    TbtnChartBackground =
+        ToolButton("TbtnChartBackground", kColourMark, "Установить цвет графика AVG");
+    connect(TbtnChartBackground, &QPushButton::clicked, this,
+            &TMonitorPage::TbtnChartBackgroundClick);
     SetTextColour(TbtnChartBackground, clBtnFace);
     TlblBackground = Named(new QLabel("Фон"), "TlblBackground");
     TlblBackground->setToolTip("Цвет фона графика");
-    moves->addWidget(TlblBackground);
     TchbView3D = Named(new QCheckBox("3D"), "TchbView3D");
     TchbView3D->setToolTip("Трехмерный вид графиков");
     connect(TchbView3D, &QCheckBox::clicked, this, &TMonitorPage::TchbView3DClick);
-    moves->addWidget(TchbView3D);
-    moves->addStretch(1);
-    column->addLayout(moves);
-    page->addWidget(TgbGraph, 2);
+    view->addWidget(TbtnChartBackground);
+    view->addWidget(TlblBackground);
+    view->addSpacing(8);
+    view->addWidget(TchbView3D);
+    view->addStretch(1);
+    seriesRows->addLayout(view, 1, kSeriesCount - kSeriesPerRow, 1, -1);
+    column->addWidget(TgbGraph, 2);
 }
 
 // --------------------------------------------------------------- series
@@ -186,10 +221,18 @@ void TMonitorPage::CreateGraphSeries() {
             continue;
         auto* series = new QLineSeries;
         series->setName((*s.toggle)->text());
-        series->setColor(TextColour(*s.colour));
+        // The chart gives a new series its theme's pen; the colour follows.
         FChart->addSeries(series);
+        series->setColor(TextColour(*s.colour));
         series->attachAxis(FTimeAxis);
         series->attachAxis(FValueAxis);
+        // The 3D view's bands follow the points, colour and visibility.
+        auto repaint = [this] { FDepthItem->update(); };
+        connect(series, &QXYSeries::pointAdded, FDepthItem, repaint);
+        connect(series, &QXYSeries::pointsRemoved, FDepthItem, repaint);
+        connect(series, &QXYSeries::pointsReplaced, FDepthItem, repaint);
+        connect(series, &QXYSeries::colorChanged, FDepthItem, repaint);
+        connect(series, &QAbstractSeries::visibleChanged, FDepthItem, repaint);
         series->setVisible((*s.toggle)->isChecked());
         *s.member = series;
     }
@@ -314,10 +357,36 @@ void TMonitorPage::TbtnChartBackgroundClick() {
         return;
     SetTextColour(TbtnChartBackground, dialog->Color);
     FChart->setPlotAreaBackgroundBrush(dialog->Color);
-    FChart->setPlotAreaBackgroundVisible(true);
+    FChart->setPlotAreaBackgroundVisible(!FView3D);
+    FDepthItem->SetWallColour(dialog->Color);
+    FBackgroundChosen = true;
 }
 
 // ------------------------------------------------------------------ axes
+
+void TMonitorPage::RelabelValueAxis() {
+    constexpr int kMaxLabels = 6;
+    const std::vector<double> ticks =
+        ombrel::AxisTicks({FValueAxis->min(), FValueAxis->max()}, kMaxLabels);
+    for (const QString& label : FValueAxis->categoriesLabels())
+        FValueAxis->remove(label);
+    if (ticks.empty())
+        return;
+    // The first category starts below the window, so no line stands at its
+    // lower edge unless a label does.
+    const double step = ticks.size() > 1 ? ticks[1] - ticks[0] : 1.0;
+    FValueAxis->setStartValue(ticks.front() - step);
+    for (const double tick : ticks)
+        FValueAxis->append(QString::fromStdString(ombrel::AxisValueLabel(tick)), tick);
+}
+
+void TMonitorPage::UpdateChartMargins() {
+    const int inset = static_cast<int>(std::lround(FChart->size().height() / 100.0));
+    const int depth = FView3D ? k3DDepth : 0;
+    const QMargins margins(4, inset + depth, 2 + depth, 1 + inset);
+    if (FChart->margins() != margins)
+        FChart->setMargins(margins);
+}
 
 ombrel::AxisWindow TMonitorPage::AxisWindowOf(bool vertical) const {
     if (vertical)
@@ -431,9 +500,15 @@ void TMonitorPage::TbtnGraphClearAllClick() {
     }
 }
 
-// Qt Charts draws in two dimensions only: the switch keeps its state.
+// The 3D view draws the walls, the floor and the grid itself; the flat
+// chart's grid and background stand aside while it is on.
 void TMonitorPage::TchbView3DClick() {
     FView3D = !FView3D;
+    FDepthItem->setVisible(FView3D);
+    FTimeAxis->setGridLineVisible(!FView3D);
+    FValueAxis->setGridLineVisible(!FView3D);
+    FChart->setPlotAreaBackgroundVisible(!FView3D && FBackgroundChosen);
+    UpdateChartMargins();
 }
 
 // ---------------------------------------------------------------- print

@@ -26,6 +26,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -34,7 +35,9 @@
 namespace {
 
 constexpr uint32_t kWaitForStopMs = 50;
-constexpr int kUnitLabelWidth = 70;
+// The widest unit texts and value of the edits, for the widths the font gives.
+constexpr const char* kWidestUnits[] = {"мм вод. ст.", "нет единиц"};
+constexpr const char* kWidestValue = "-000000.000";
 
 QColor ColourOfRgb(uint32_t bgr) {
     return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
@@ -50,16 +53,27 @@ QString LabelTextOf(QWidget* window, const QWidget* field) {
     return {};
 }
 
-// The report table's columns: width (0: default) and alignment.
+// The report table's columns: least width and alignment; a column grows to
+// show its caption and its cells whole.
 struct Column {
     int width;
     Qt::Alignment alignment;
 };
+constexpr int kDefaultColumnWidth = 50;
 constexpr Column kColumns[10] = {
-    {30, Qt::AlignLeft},   {55, Qt::AlignCenter}, {70, Qt::AlignCenter}, {0, Qt::AlignCenter},
-    {0, Qt::AlignCenter},  {0, Qt::AlignLeft},    {40, Qt::AlignCenter}, {0, Qt::AlignCenter},
-    {55, Qt::AlignCenter}, {55, Qt::AlignCenter},
+    {30, Qt::AlignLeft},
+    {55, Qt::AlignCenter},
+    {70, Qt::AlignCenter},
+    {kDefaultColumnWidth, Qt::AlignCenter},
+    {kDefaultColumnWidth, Qt::AlignCenter},
+    {kDefaultColumnWidth, Qt::AlignLeft},
+    {40, Qt::AlignCenter},
+    {kDefaultColumnWidth, Qt::AlignCenter},
+    {55, Qt::AlignCenter},
+    {55, Qt::AlignCenter},
 };
+// What the time column shows of a row at most.
+constexpr const char* kWidestTime = "00:00:00";
 
 void AlignRow(QTreeWidgetItem* item) {
     for (int i = 0; i < 10; ++i)
@@ -78,39 +92,55 @@ TMonitorPage::TMonitorPage(TTMainForm& form, QWidget* sheet)
 // ------------------------------------------------------------------ build
 
 void TMonitorPage::Build() {
-    auto* page = new QVBoxLayout(this);
-    auto* top = new QHBoxLayout;
-    BuildControls(top);
-    BuildValues(top);
-    auto* side = new QVBoxLayout;
-    top->addLayout(side);
-    BuildRelayGroup();
-    side->addWidget(TgrbxMonitorRelay);
-    side->addStretch(1);
-    top->addStretch(1);
-    page->addLayout(top);
+    // Two columns: the controls and values on the left; the report table
+    // (with the relay lamps beside it) over the graph on the right.
+    auto* page = new QHBoxLayout(this);
+    auto* left = new QVBoxLayout;
+    BuildControls(left);
+    page->addLayout(left);
+    auto* right = new QVBoxLayout;
+    page->addLayout(right, 1);
 
+    auto* top = new QHBoxLayout;
     TgbDataTable = Named(new QGroupBox(" Отчёт "), "TgbDataTable");
     auto* reportRow = new QVBoxLayout(TgbDataTable);
     TlvDataTable = Named(new QTreeWidget, "TlvDataTable");
     TlvDataTable->setRootIsDecorated(false);
+    TlvDataTable->setUniformRowHeights(true);
     TlvDataTable->setSelectionBehavior(QAbstractItemView::SelectRows);
     TlvDataTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
     TlvDataTable->setHeaderLabels({"№", "Время", "1", "2", "3", "4", "5", "6", "Ошибка", "Статус"});
-    for (int i = 0; i < 10; ++i) {
-        if (kColumns[i].width > 0)
-            TlvDataTable->setColumnWidth(i, kColumns[i].width);
+    TlvDataTable->header()->setStretchLastSection(false);
+    for (int i = 0; i < 10; ++i)
         TlvDataTable->headerItem()->setTextAlignment(i, kColumns[i].alignment);
-    }
+    FitTableColumns();
     reportRow->addWidget(TlvDataTable);
-    page->addWidget(TgbDataTable, 1);
-    BuildGraph(page);
+    top->addWidget(TgbDataTable, 1);
+    BuildRelayGroup();
+    top->addWidget(TgrbxMonitorRelay, 0, Qt::AlignTop);
+    right->addLayout(top, 1);
+    BuildGraph(right);
 }
 
-void TMonitorPage::BuildControls(QBoxLayout* row) {
-    auto* column = new QVBoxLayout;
+void TMonitorPage::FitTableColumns() {
+    const QFontMetrics metrics(TlvDataTable->font());
+    const int timeWidth = metrics.horizontalAdvance(QString::fromLatin1(kWidestTime)) +
+                          TlvDataTable->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) * 2 +
+                          metrics.averageCharWidth() * 2;
+    for (int i = 0; i < 10; ++i) {
+        const int before = TlvDataTable->columnWidth(i);
+        // The caption and the rows in view.
+        TlvDataTable->resizeColumnToContents(i);
+        int width = std::max({TlvDataTable->columnWidth(i), before, kColumns[i].width});
+        if (i == 1)
+            width = std::max(width, timeWidth);
+        TlvDataTable->setColumnWidth(i, width);
+    }
+}
+
+void TMonitorPage::BuildControls(QBoxLayout* column) {
     TgrbxMonitorEvent = Named(new QGroupBox(" Действия "), "TgrbxMonitorEvent");
-    auto* actions = new QVBoxLayout(TgrbxMonitorEvent);
+    auto* actions = new QHBoxLayout(TgrbxMonitorEvent);
     TsbMonitorStart = Named(new QPushButton("СТАРТ"), "TsbMonitorStart");
     TsbMonitorStop = Named(new QPushButton("СТОП"), "TsbMonitorStop");
     TsbClearMonitorData = Named(new QPushButton("Очистить"), "TsbClearMonitorData");
@@ -118,11 +148,16 @@ void TMonitorPage::BuildControls(QBoxLayout* row) {
         actions->addWidget(b);
     column->addWidget(TgrbxMonitorEvent);
 
+    BuildValues(column);
+
+    auto* settings = new QHBoxLayout;
     TgrbxPeriodOfPolling = Named(new QGroupBox(" Период опроса "), "TgrbxPeriodOfPolling");
     auto* period = new QHBoxLayout(TgrbxPeriodOfPolling);
     TedaPeriodOfPolling = Named(new QLineEdit("1"), "TedaPeriodOfPolling");
     TedaPeriodOfPolling->setMaxLength(5);
     TedaPeriodOfPolling->setAlignment(Qt::AlignCenter);
+    TedaPeriodOfPolling->setMaximumWidth(
+        TedaPeriodOfPolling->fontMetrics().horizontalAdvance(QStringLiteral("000000")) + 12);
     TedaPeriodOfPolling->installEventFilter(this);
     // The up-down's arrows only: the edit beside it holds the number.
     TudPeriodOfPolling = Named(new QSpinBox, "TudPeriodOfPolling");
@@ -141,7 +176,7 @@ void TMonitorPage::BuildControls(QBoxLayout* row) {
     period->addWidget(TlblPeriodOfPolling);
     period->addWidget(shpObmen);
     period->addWidget(shpObmenIn);
-    column->addWidget(TgrbxPeriodOfPolling);
+    settings->addWidget(TgrbxPeriodOfPolling);
 
     TgrbxArchive = Named(new QGroupBox(" Архивация "), "TgrbxArchive");
     auto* archive = new QHBoxLayout(TgrbxArchive);
@@ -149,22 +184,22 @@ void TMonitorPage::BuildControls(QBoxLayout* row) {
     TchbxArch = Named(new QCheckBox("Вкл."), "TchbxArch");
     archive->addWidget(TspbShowFileSettings);
     archive->addWidget(TchbxArch);
-    column->addWidget(TgrbxArchive);
+    settings->addWidget(TgrbxArchive);
+    column->addLayout(settings);
 
     TgrbxFixedValues = Named(new QGroupBox("Фиксированное значение"), "TgrbxFixedValues");
-    auto* fixed = new QVBoxLayout(TgrbxFixedValues);
+    auto* fixed = new QGridLayout(TgrbxFixedValues);
     TedaFixValue = Named(new QLineEdit, "TedaFixValue");
     TsbFixedPVOn = Named(new QPushButton("Установить"), "TsbFixedPVOn");
     TsbFixedPVOff = Named(new QPushButton("Выйти из режима"), "TsbFixedPVOff");
-    fixed->addWidget(TedaFixValue);
-    fixed->addWidget(TsbFixedPVOn);
-    fixed->addWidget(TsbFixedPVOff);
+    fixed->addWidget(TedaFixValue, 0, 0);
+    fixed->addWidget(TsbFixedPVOn, 0, 1);
+    fixed->addWidget(TsbFixedPVOff, 0, 2);
     column->addWidget(TgrbxFixedValues);
     column->addStretch(1);
-    row->addLayout(column);
 }
 
-void TMonitorPage::BuildValues(QBoxLayout* row) {
+void TMonitorPage::BuildValues(QBoxLayout* column) {
     TgrbxMonitorValues = Named(new QGroupBox(" Значения "), "TgrbxMonitorValues");
     auto* grid = new QGridLayout(TgrbxMonitorValues);
     struct Line {
@@ -191,20 +226,26 @@ void TMonitorPage::BuildValues(QBoxLayout* row) {
          &TedaMonitorLoopCurrent_Val, "TedaMonitorLoopCurrent_Val", &TlblMonitorLoopCurrent_EngCode,
          "TlblMonitorLoopCurrent_EngCode"},
     };
+    const QFontMetrics metrics(TgrbxMonitorValues->font());
+    int unitWidth = 0;
+    for (const char* unit : kWidestUnits)
+        unitWidth = std::max(unitWidth, metrics.horizontalAdvance(QString::fromUtf8(unit)));
+    const int valueWidth = metrics.horizontalAdvance(QString::fromLatin1(kWidestValue)) + 12;
     int line = 0;
     for (const Line& l : lines) {
         *l.caption = Named(new QLabel(l.captionText), l.captionName);
         *l.edit = Named(new QLineEdit, l.editName);
         (*l.edit)->setAlignment(Qt::AlignCenter);
+        (*l.edit)->setFixedWidth(valueWidth);
         *l.unit = Named(new QLabel, l.unitName);
-        (*l.unit)->setFixedWidth(kUnitLabelWidth);
+        (*l.unit)->setFixedWidth(unitWidth);
         grid->addWidget(*l.caption, line, 0);
         grid->addWidget(*l.edit, line, 1);
         grid->addWidget(*l.unit, line, 2);
         ++line;
     }
     TlblMonitorFV_EngCode = Named(new QLabel, "TlblMonitorFV_EngCode");
-    TlblMonitorFV_EngCode->setFixedWidth(kUnitLabelWidth);
+    TlblMonitorFV_EngCode->setFixedWidth(unitWidth);
     TlblMonitorFV_EngCode->hide();
     grid->addWidget(TlblMonitorFV_EngCode, line, 2);
     for (QLineEdit* edit :
@@ -212,7 +253,7 @@ void TMonitorPage::BuildValues(QBoxLayout* row) {
         edit->setMouseTracking(true);
         edit->installEventFilter(this);
     }
-    row->addWidget(TgrbxMonitorValues);
+    column->addWidget(TgrbxMonitorValues);
 }
 
 void TMonitorPage::BuildRelayGroup() {
@@ -391,6 +432,7 @@ void TMonitorPage::ShowMonitorSample(uint8_t slot) {
         FMonitorListItem = new QTreeWidgetItem(
             TlvDataTable, ombrel::MonitorErrorRow(poll.errorCode, poll.fieldDeviceStatus));
         AlignRow(FMonitorListItem);
+        FitTableColumns();
     } else {
         const QDateTime t = Now();
         const double x = static_cast<double>(t.toMSecsSinceEpoch());
@@ -420,6 +462,7 @@ void TMonitorPage::ShowMonitorSample(uint8_t slot) {
         for (std::size_t i = 0; i < 6; ++i)
             TlvDataTable->headerItem()->setText(static_cast<int>(i) + 2,
                                                 QString::fromStdString(captions[i]));
+        FitTableColumns();
         const int number = ++Form.RecordCounter();
         QStringList row{QString::number(number)};
         for (const std::string& cell :
@@ -429,6 +472,7 @@ void TMonitorPage::ShowMonitorSample(uint8_t slot) {
         FMonitorListItem = new QTreeWidgetItem(TlvDataTable, row);
         AlignRow(FMonitorListItem);
         TlvDataTable->scrollToBottom();
+        FitTableColumns();
         AutoScaleAxes();
     }
     if (Form.EnableSavingToFile())
@@ -438,6 +482,7 @@ void TMonitorPage::ShowMonitorSample(uint8_t slot) {
 void TMonitorPage::AddErrorRow(uint32_t code, uint32_t status) {
     FMonitorListItem = new QTreeWidgetItem(TlvDataTable, ombrel::MonitorErrorRow(code, status));
     AlignRow(FMonitorListItem);
+    FitTableColumns();
 }
 
 void TMonitorPage::ClearMonitorData() {
@@ -451,6 +496,9 @@ void TMonitorPage::ClearMonitorData() {
     // The rows go, and with them the last one.
     FMonitorListItem = nullptr;
     TlvDataTable->clear();
+    for (int i = 0; i < 10; ++i)
+        TlvDataTable->setColumnWidth(i, 0);
+    FitTableColumns();
     Form.RecordCounter() = 0;
     TbtnGraphClearAllClick();
 }

@@ -24,6 +24,8 @@
 #include <string_view>
 
 class QBoxLayout;
+class QCategoryAxis;
+class TChartDepthItem;
 class QCheckBox;
 class QChart;
 class QChartView;
@@ -36,7 +38,6 @@ class QPushButton;
 class QSpinBox;
 class QTreeWidget;
 class QTreeWidgetItem;
-class QValueAxis;
 
 class TMonitorPage : public TDevicePage {
     Q_OBJECT
@@ -247,12 +248,17 @@ private:
         double maxY = -std::numeric_limits<double>::infinity();
     };
     enum SeriesIndex { kPV, kSV, kTV, kQV, kCurrent, kPercent, kModem, kSeriesCount };
+    // The series' buttons stand in rows of four.
+    static constexpr int kSeriesPerRow = 4;
 
     void Build();
-    void BuildValues(QBoxLayout* row);
-    void BuildControls(QBoxLayout* row);
+    void BuildValues(QBoxLayout* column);
+    void BuildControls(QBoxLayout* column);
+    // Widens the report table's columns to their captions and the cells of
+    // the rows in view (never below their least width).
+    void FitTableColumns();
     void BuildRelayGroup();
-    void BuildGraph(QBoxLayout* page);
+    void BuildGraph(QBoxLayout* column);
     void ConnectHandlers();
 
     // The idle or monitoring state of the controls.
@@ -273,6 +279,13 @@ private:
     ombrel::AxisWindow AxisWindowOf(bool vertical) const;
     // The automatic axes follow the points of the shown series.
     void AutoScaleAxes();
+    // The value axis's labels for its current window.
+    void RelabelValueAxis();
+    // The plot area inset by 1 % of the chart's height at the top and the
+    // bottom, and moved away from the upper right corner in the 3D view.
+    void UpdateChartMargins();
+    // How far the 3D view's back wall lies behind the plot area (pixels).
+    static constexpr int k3DDepth = 15;
 
     std::array<Series, kSeriesCount> FSeries;
     QLineSeries* FPVSeries = nullptr;
@@ -284,8 +297,10 @@ private:
     QLineSeries* FPercentSeries = nullptr;
     QChart* FChart = nullptr;
     QDateTimeAxis* FTimeAxis = nullptr;
-    QValueAxis* FValueAxis = nullptr;
+    QCategoryAxis* FValueAxis = nullptr;
     bool FTimeAxisAuto = true;
     bool FValueAxisAuto = true;
     bool FView3D = false;
+    bool FBackgroundChosen = false;
+    TChartDepthItem* FDepthItem = nullptr;
 };

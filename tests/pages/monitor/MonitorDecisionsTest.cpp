@@ -12,8 +12,10 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -332,6 +334,41 @@ TEST(GraphAxesTest, ShiftAndZoom) {
     AxisWindow w{noon - 120000, noon + 120000};
     w = ZoomAxisWindow(ZoomAxisWindow(w, true), true);
     EXPECT_EQ(w, (AxisWindow{noon - 30000, noon + 30000}));
+}
+
+// "#,##0.####": grouped thousands, at most four decimals, no trailing zeros.
+TEST(GraphAxesTest, ValueLabels) {
+    const struct {
+        double value;
+        const char* label;
+    } cases[] = {
+        {0, "0"},
+        {5, "5"},
+        {-2.5, "-2.5"},
+        {0.12345, "0.1235"},
+        {0.00004, "0"},
+        {-0.00004, "0"},
+        {999.99999, "1 000"},
+        {1234.5, "1 234.5"},
+        {-1234567.125, "-1 234 567.125"},
+        {100000, "100 000"},
+        {10.1, "10.1"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(AxisValueLabel(c.value), c.label) << c.value;
+}
+
+// The labelled values are round multiples inside the window.
+TEST(GraphAxesTest, Ticks) {
+    EXPECT_EQ(AxisTicks({0, 100}, 6), (std::vector<double>{0, 20, 40, 60, 80, 100}));
+    EXPECT_EQ(AxisTicks({10, 110}, 6), (std::vector<double>{20, 40, 60, 80, 100}));
+    EXPECT_EQ(AxisTicks({3.2, 7.9}, 6), (std::vector<double>{4, 5, 6, 7}));
+    EXPECT_EQ(AxisTicks({-0.3, 0.3}, 4), (std::vector<double>{-0.2, 0, 0.2}));
+    const std::vector<double> tenths = AxisTicks({0.1, 0.6}, 6);
+    ASSERT_EQ(tenths.size(), 6u);
+    EXPECT_EQ(AxisValueLabel(tenths[2]), "0.3");
+    EXPECT_TRUE(AxisTicks({1, 1}, 6).empty());
+    EXPECT_TRUE(AxisTicks({0, INFINITY}, 6).empty());
 }
 
 } // namespace

@@ -7,20 +7,28 @@
 #include "ProgramLine.h"
 #include "StandardDialogs.h"
 #include "TempDir.h"
+#include "UserActions.h"
 
 #include "platform/Cp1251.h"
 
+#include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
 #include <QCheckBox>
 #include <QDateTimeAxis>
+#include <QGraphicsObject>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
+#include <QTabWidget>
+#include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QValueAxis>
@@ -465,6 +473,18 @@ TEST(MonitorPageTest, AxesColoursAndClearing) {
     page.TbtnAddQVGraph->click();
     EXPECT_FALSE(axesShown());
 
+    // Every series draws with its colour button's colour, the black PV too.
+    const QPushButton* colours[] = {
+        page.TbtnPVGraphColor,          page.TbtnSVGraphColor,
+        page.TbtnTVGraphColor,          page.TbtnQVGraphColor,
+        page.TbtnLoopCurrentGraphColor, page.TbtnLoopCurrentPercentGraphColor,
+        page.TbtnModemGraphColor};
+    EXPECT_EQ(colours[0]->palette().color(QPalette::ButtonText), QColor(Qt::black));
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(static_cast<QLineSeries*>(chart->series()[i])->pen().color(),
+                  colours[i]->palette().color(QPalette::ButtonText))
+            << i;
+
     ColorDialogPresenter previous = SetColorDialogPresenter([](QWidget*, QColor& c) {
         c = QColor(1, 2, 3);
         return true;
@@ -476,6 +496,7 @@ TEST(MonitorPageTest, AxesColoursAndClearing) {
     EXPECT_EQ(static_cast<QLineSeries*>(chart->series()[1])->color(), QColor(1, 2, 3));
     EXPECT_EQ(page.TbtnSVGraphColor->palette().color(QPalette::ButtonText), QColor(1, 2, 3));
     EXPECT_EQ(static_cast<QLineSeries*>(chart->series()[2])->color(), QColor(0, 128, 128));
+    EXPECT_EQ(static_cast<QLineSeries*>(chart->series()[1])->pen().color(), QColor(1, 2, 3));
 
     // The modem's points count too, and clearing removes them.
     m.form().AddModemSample(4.5f);
@@ -488,16 +509,71 @@ TEST(MonitorPageTest, AxesColoursAndClearing) {
     EXPECT_EQ(static_cast<QLineSeries*>(chart->series()[6])->count(), 0);
 
     // Shifting and zooming keep their window until auto-scale.
-    auto* values = qobject_cast<QValueAxis*>(chart->axes(Qt::Vertical).front());
+    auto* values = qobject_cast<QCategoryAxis*>(chart->axes(Qt::Vertical).front());
+    ASSERT_NE(values, nullptr);
     values->setRange(0, 100);
     page.TbtnWindowMoveUP->click();
     EXPECT_DOUBLE_EQ(values->min(), 10);
     EXPECT_DOUBLE_EQ(values->max(), 110);
+    EXPECT_EQ(values->categoriesLabels(), (QStringList{"20", "40", "60", "80", "100"}));
+    values->setRange(-2500, 2500);
+    EXPECT_EQ(values->categoriesLabels(), (QStringList{"-2 000", "-1 000", "0", "1 000", "2 000"}));
+    values->setRange(0, 100);
+    page.TbtnWindowMoveUP->click();
     page.TbtnVerticalScaleInc->click();
     EXPECT_DOUBLE_EQ(values->min(), 35);
     EXPECT_DOUBLE_EQ(values->max(), 85);
+}
+
+// The page after a few polls with the PV and percent series shown, as a user
+// sees it: flat, then in 3D, then flat again; the 3D view's item in the
+// chart's scene comes and goes with the switch.
+TEST(MonitorPageTest, GraphFlatAnd3D) {
+    MonitorLine m(At(2));
+    TMonitorPage& page = m.page();
+    TTMainForm& form = m.form();
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    form.TPageControlWork->setCurrentWidget(form.findChild<QWidget*>("TtbshtMonitor"));
+    page.TbtnAddPVGraph->click();
+    page.TbtnAddLoopCurrentPercentGraph->click();
+    page.TsbMonitorStartClick();
+    ASSERT_TRUE(m.WaitRows(8));
+    page.TsbMonitorStopClick();
+    ASSERT_TRUE(m.WaitStopped());
+
+    // The page fits the window: no sideways scrolling, the times whole, more
+    // than three rows in view, the pictures of the clear and print buttons.
+    QCoreApplication::processEvents();
+    auto* scroll = form.findChild<QScrollArea*>("TMonitorPageScroll");
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible());
+    EXPECT_FALSE(scroll->verticalScrollBar()->isVisible());
+    const QFontMetrics metrics(page.TlvDataTable->font());
+    for (int column = 0; column < page.TlvDataTable->columnCount(); ++column)
+        EXPECT_LE(metrics.horizontalAdvance(m.Row(0)->text(column)),
+                  page.TlvDataTable->columnWidth(column) - 6)
+            << column;
+    EXPECT_GT(page.TlvDataTable->viewport()->height(),
+              4 * page.TlvDataTable->visualItemRect(m.Row(0)).height());
+    EXPECT_FALSE(page.TbtnGraphPrint->icon().isNull());
+    EXPECT_FALSE(page.TbtnGraphClearAll->icon().isNull());
+
+    QGraphicsObject* depth = nullptr;
+    for (QGraphicsItem* item : page.TChartGraph->scene()->items())
+        if (QGraphicsObject* object = item->toGraphicsObject();
+            object && object->objectName() == "TChartGraph3D")
+            depth = object;
+    ASSERT_NE(depth, nullptr);
+    EXPECT_FALSE(depth->isVisible());
+    testsupport::SaveScreenshot(form, "monitor-page-graph.png");
     page.TchbView3D->click();
     EXPECT_TRUE(page.View3D());
+    EXPECT_TRUE(depth->isVisible());
+    testsupport::SaveScreenshot(form, "monitor-page-graph-3d.png");
+    page.TchbView3D->click();
+    EXPECT_FALSE(page.View3D());
+    EXPECT_FALSE(depth->isVisible());
 }
 
 TEST(MonitorPageTest, PrintGivesALandscapePage) {
