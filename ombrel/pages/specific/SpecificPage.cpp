@@ -654,7 +654,7 @@ void TSpecificPage::ReadSpecificTemperature(uint8_t) {
     }
     // The protect state as the device object holds it, even after a failure.
     if (lumq)
-        TcmbxProtectState->setCurrentIndex(device.FDeviceInformation.writeProtectCode == 1 ? 0 : 1);
+        ShowProtectState(device.FDeviceInformation.writeProtectCode);
 
     Form.SqrtRelationLoaded() = 0;
     if (action.Ok() && (type == ombrel::kTypeE199 || type == ombrel::kTypeE319)) {
@@ -781,7 +781,7 @@ void TSpecificPage::ReadSpecificPressure(uint8_t) {
 
     // The protect state.
     if (plan.protectState && command([](CHARTDevice& d) { return d.ReadDeviceInformation(); })) {
-        TcmbxProtectState->setCurrentIndex(device.FDeviceInformation.writeProtectCode == 1 ? 0 : 1);
+        ShowProtectState(device.FDeviceInformation.writeProtectCode);
         FReads.Filled(slot, kSpecificProtectState);
     }
 
@@ -886,6 +886,11 @@ void TSpecificPage::ReadSpecificPressure(uint8_t) {
         FReads.Filled(slot, kSpecificCurrentOffset);
     }
     action.Finish();
+}
+
+void TSpecificPage::ShowProtectState(uint8_t writeProtectCode) {
+    TcmbxProtectState->setCurrentIndex(writeProtectCode == 1 ? 0 : 1);
+    FProtectStateShown = TcmbxProtectState->currentIndex();
 }
 
 void TSpecificPage::ShowDetailedStatus(uint8_t byte0, uint8_t byte1) {

@@ -248,6 +248,12 @@ private:
     void ShowCurrentOutput(uint8_t slot, uint8_t outputType, uint8_t alarmLevel, float low,
                            float high, bool alarmSelections);
     void ShowDetailedStatus(uint8_t byte0, uint8_t byte1);
+    // The protect-state list at a write-protect code (1: protected).
+    void ShowProtectState(uint8_t writeProtectCode);
+    // Switches write protection on or off for a pick of the other item;
+    // before: the item shown before the pick, shown again when the change
+    // is not carried out.
+    void ChangeProtectState(bool switchOn, int before);
 
     // The opening of the read and the write: the decimal point, the guard,
     // the selected line's slot, the page disabled. kNoSlot: refused, the
@@ -277,6 +283,9 @@ private:
     uint8_t FTrimSlot = ombrel::kNoSlot;
     std::optional<uint8_t> FTrimPolledUnits;
     TPageReads FReads;
+    // The item of the protect-state list that shows the device's state; -1
+    // when it shows none.
+    int FProtectStateShown = -1;
     // The digit edit whose empty-field box waits for the focus to settle;
     // -1 when none.
     int FDigitBoxPending = -1;

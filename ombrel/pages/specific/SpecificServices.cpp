@@ -69,6 +69,11 @@ void TSpecificPage::ConnectServiceHandlers() {
             &TSpecificPage::TsbWriteFactorySettingsClick);
     connect(TcmbxProtectState, &QComboBox::activated, this,
             &TSpecificPage::TcmbxProtectStateChange);
+    // A list emptied or refilled shows no state of a device.
+    connect(TcmbxProtectState, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (index < 0)
+            FProtectStateShown = -1;
+    });
     connect(TsbChangePassAdmin, &QPushButton::clicked, this,
             &TSpecificPage::TsbChangePassAdminClick);
     connect(TspbCalibrationKXCStart, &QPushButton::clicked, this,
@@ -167,10 +172,19 @@ void TSpecificPage::TsbWriteFactorySettingsClick() {
 // ---------------------------------------------------- write protection
 
 void TSpecificPage::TcmbxProtectStateChange() {
-    // Item 0 "Включена", item 1 "Отключена"; the combo shows the other item
-    // again unless the change is carried out.
-    const bool switchOn = TcmbxProtectState->currentIndex() == 0;
+    // Item 0 "Включена", item 1 "Отключена". A pick of the item already shown
+    // changes nothing; the combo shows the other item again unless the change
+    // is carried out.
+    const int picked = TcmbxProtectState->currentIndex();
+    if (picked == FProtectStateShown)
+        return;
+    const bool switchOn = picked == 0;
     const int before = switchOn ? 1 : 0;
+    ChangeProtectState(switchOn, before);
+    FProtectStateShown = TcmbxProtectState->currentIndex();
+}
+
+void TSpecificPage::ChangeProtectState(bool switchOn, int before) {
     TDeviceAction action(Form, DeviceActionOptions().MoreStatus(false));
     if (!action.Begin() || !action.Connected() ||
         !ombrel::IsAdminPasswordDeviceType(Form.SelectedDeviceType(), Form.SelectedVariants())) {
