@@ -515,12 +515,11 @@ void TSpecificPage::RangeTrimPress(bool range) {
     // The second press stops the thread it started; the guard would refuse
     // that very thread.
     Form.StopExchangeThread();
-    TDeviceAction action(Form, DeviceActionOptions().Target(FTrimSlot).Steps(2).MoreStatus(false));
+    TDeviceAction action(Form, DeviceActionOptions().Target(FTrimSlot).Steps(2));
     if (!action.Begin()) {
         TsbTransducerDiapProcedureStopClick();
         return;
     }
-    const uint8_t slot = action.Slot();
     float value = 0;
     const bool typed = Form.ReadFloatFromEdit(TedaDeistvitVal, value);
     bool written = false;
@@ -528,6 +527,7 @@ void TSpecificPage::RangeTrimPress(bool range) {
         // No good measurement of this device since the trim was armed: no
         // unit to send the point in.
         MessageBoxCentered(&Form, kTrimFailedText, title, MB_OK | MB_ICONINFORMATION);
+        action.Fail();
     } else if (typed) {
         CHARTDevice& device = action.Device();
         device.FTrimPoint = {0, static_cast<uint8_t>(range ? 2 : 1), *FTrimPolledUnits, value};
@@ -535,16 +535,14 @@ void TSpecificPage::RangeTrimPress(bool range) {
             action.Always([](CHARTDevice& d) { return d.WriteDeviceVariableTrimPoint(); }, true);
         action.Step();
     }
-    if (written) {
+    // A written point has its box, then the more-status check; a reference
+    // value that did not read has the check alone, when the port opened.
+    if (written)
         TsbTransducerTrimProcedureStopClick();
-        MessageBoxCentered(
-            &Form,
-            range ? "Подстройка диапазона прошла успешно." : "Подстройка нуля прошла успешно.",
-            range ? "Подстройка диапазона." : "Подстройка нуля.", MB_OK | MB_ICONINFORMATION);
-    }
-    if (written || (!typed && action.Connected()))
-        Form.CheckMoreStatusAvailable(slot);
-    action.Finish();
+    const char* const done =
+        range ? "Подстройка диапазона прошла успешно." : "Подстройка нуля прошла успешно.";
+    action.Finish(written ? done : "", range ? "Подстройка диапазона." : "Подстройка нуля.",
+                  SuccessBoxOrder::BoxFirst);
     TsbTransducerDiapProcedureStopClick();
 }
 
@@ -570,6 +568,6 @@ void TSpecificPage::TbtnResetDeviceVariableTrimClick() {
     action.Device().FTrimPoint.variableCode = 0;
     action.Command([](CHARTDevice& d) { return d.ResetDeviceVariableTrim(); }, true);
     action.Finish("Сброс коэффициентов подстройки прошел успешно.",
-                  "Сброс коэффициентов подстройки");
+                  "Сброс коэффициентов подстройки", SuccessBoxOrder::BoxFirst);
     EnableSpecificButtons(true);
 }

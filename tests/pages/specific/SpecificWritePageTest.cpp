@@ -148,6 +148,20 @@ TEST(SpecificWritePage, ZeroTrimAndTrimReset) {
     EXPECT_EQ(s.Commands(), (std::vector<int>{43, 83}));
     EXPECT_EQ(s.Texts(), (std::vector<QString>{"Подстройка нуля прошла успешно.",
                                                "Сброс коэффициентов подстройки прошел успешно."}));
+
+    // The box comes before the more-status check: a failed command 48 does
+    // not take it away.
+    s.line.sim().WithDevice(0, [](hartsim::Device& d) { d.status = 0x10; });
+    hartsim::Fault refused;
+    refused.command = 48;
+    refused.responseCodes = {6};
+    s.line.sim().AddFault(0, refused);
+    s.line.sim().Log().Clear();
+    s.line.boxes().Clear();
+    s.page().TbtnResetDeviceVariableTrimClick();
+    EXPECT_EQ(s.Commands(), (std::vector<int>{83, 48}));
+    ASSERT_FALSE(s.Texts().empty());
+    EXPECT_EQ(s.Texts()[0], "Сброс коэффициентов подстройки прошел успешно.");
 }
 
 // The two-point trim on the line: an idle press on 0xF962 reads the
