@@ -16,6 +16,7 @@
 
 #include "platform/Clock.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -1021,8 +1022,14 @@ bool TSpecificPage::eventFilter(QObject* watched, QEvent* event) {
             });
         } else if (event->type() == QEvent::FocusOut) {
             const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-            // Another window taking the focus is no exit from the field.
-            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+            // Another window taking the focus is no exit from the field, nor
+            // is a click on the write button: the writer checks the digits
+            // with a box of its own.
+            const bool toWrite =
+                reason == Qt::MouseFocusReason &&
+                QApplication::focusWidget() == TsbDeviceParametersWriteParametresSpecific;
+            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
+                !toWrite) {
                 switch (i) {
                 case 0:
                     TedaPasswdDigit1Exit();

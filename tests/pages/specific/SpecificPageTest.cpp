@@ -334,6 +334,16 @@ TEST(SpecificPage, KeypadDigitsTypedInTurn) {
     EXPECT_EQ(ScriptedMessageBoxes::Icon(s.line.boxes().Last()), MB_ICONERROR);
     EXPECT_TRUE(page.TedaPasswdDigit2->hasFocus());
     EXPECT_FALSE(page.CheckKeypadPasswordDigits());
+
+    // A click on the write button from the empty edit: the writer's box
+    // alone, and nothing sent.
+    s.line.boxes().Clear();
+    s.line.sim().Log().Clear();
+    QTest::mouseClick(page.TsbDeviceParametersWriteParametresSpecific, Qt::LeftButton);
+    s.line.Pump(std::chrono::milliseconds(100));
+    ASSERT_EQ(s.line.boxes().Count(), 1u);
+    EXPECT_EQ(s.line.boxes().Last().text, "Введите цифру в поле ввода пароля.");
+    EXPECT_TRUE(s.Commands().empty());
     form.hide();
 }
 
