@@ -1,16 +1,26 @@
 #include "RelayWrite.h"
 
-#include "DevicePredicates.h"
 #include "NumberFormat.h"
 
 namespace ombrel {
 
-bool RelayPageWritable(uint32_t type, uint32_t read) {
-    if (type == kTypeE30D)
-        return (read & kOneRelayPageRead) == kOneRelayPageRead;
-    if (type == kTypeE330)
-        return (read & kTwoRelayPageRead) == kTwoRelayPageRead;
-    return false;
+bool OneRelayCommandRead(uint8_t command, uint32_t read) {
+    switch (command) {
+    case 150:
+        return read & kReadRelayTestMode;
+    case 152:
+        return read & kReadRelayActivation;
+    case 156:
+        return read & kReadRelayDelay;
+    case 154:
+        return read & kReadRelaySetting;
+    default:
+        return false;
+    }
+}
+
+bool TwoRelayCommandRead(const TwoRelayCommand& command, uint32_t read) {
+    return read & (command.relay == 0 ? kReadRelay1 : kReadRelay2);
 }
 
 std::string RelayValueText(float value, int decimals) {

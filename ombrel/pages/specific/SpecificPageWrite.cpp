@@ -116,7 +116,15 @@ void TSpecificPage::TsbDeviceParametersWriteParametresSpecificClick() {
     const uint8_t slot = BeginPageExchange();
     if (slot == ombrel::kNoSlot)
         return;
-    switch (ombrel::SpecificReaderOf(ModelOf(slot))) {
+    const ombrel::SpecificReader reader = ombrel::SpecificReaderOf(ModelOf(slot));
+    // What the page shows is not this device's until a read of it since its
+    // selection filled the page.
+    if (reader != ombrel::SpecificReader::None && !FReads.Of(slot, Form.SelectionNumber())) {
+        ReportNotRead();
+        LayoutSpecificPage();
+        return;
+    }
+    switch (reader) {
     case ombrel::SpecificReader::Temperature:
         WriteSpecificTemperature(slot);
         break;

@@ -286,13 +286,21 @@ TEST(RelayDecisions, TwoRelayRefusedCommandPutsBackItsFields) {
     }
 }
 
-TEST(RelayDecisions, PageWritableOnlyWhenAReadFilledIt) {
+// A command goes only when a read of the device filled the fields it
+// carries.
+TEST(RelayDecisions, CommandsOnlyOfWhatAReadFilled) {
     using namespace ombrel;
-    EXPECT_TRUE(RelayPageWritable(0xE30D, kOneRelayPageRead));
-    EXPECT_FALSE(RelayPageWritable(0xE30D, kOneRelayPageRead & ~kReadRelaySetting));
-    EXPECT_TRUE(RelayPageWritable(0xE330, kReadRelay1 | kReadRelay2));
-    EXPECT_FALSE(RelayPageWritable(0xE330, kReadRelay1));
-    EXPECT_FALSE(RelayPageWritable(0xE19A, kOneRelayPageRead | kTwoRelayPageRead));
+    const uint32_t all =
+        kReadRelayTestMode | kReadRelayActivation | kReadRelayDelay | kReadRelaySetting;
+    for (uint8_t command : {150, 152, 156, 154}) {
+        EXPECT_TRUE(OneRelayCommandRead(command, all)) << int(command);
+        EXPECT_FALSE(OneRelayCommandRead(command, 0)) << int(command);
+    }
+    EXPECT_FALSE(OneRelayCommandRead(154, all & ~kReadRelaySetting));
+    EXPECT_TRUE(OneRelayCommandRead(150, kReadRelayTestMode));
+    EXPECT_TRUE(TwoRelayCommandRead({165, 0}, kReadRelay1));
+    EXPECT_FALSE(TwoRelayCommandRead({166, 1}, kReadRelay1));
+    EXPECT_TRUE(TwoRelayCommandRead({167, 1}, kReadRelay1 | kReadRelay2));
 }
 
 TEST(RelayDecisions, ValuesComparedAsShown) {

@@ -125,6 +125,28 @@ TEST(SpecificWritePage, RefusedCommandPutsItsGroupBack) {
     EXPECT_EQ(after.LowAlarmCurrent, before.LowAlarmCurrent);
 }
 
+// Two devices of a type in a row: the page still shows the first one's
+// values, and a write to the second before a read of it sends nothing.
+TEST(SpecificWritePage, SecondDeviceUnreadIsNotWritten) {
+    WriteLine s;
+    s.line.AddModel("E0CB", 1);
+    s.line.AddModel("E0CB", 2);
+    ASSERT_TRUE(s.line.Identify(2));
+    s.Read(1);
+    ASSERT_TRUE(s.line.Select(1));
+    ASSERT_TRUE(s.line.Select(2));
+    s.page().TedaOffsetScale->setText("1.5");
+    s.line.sim().Log().Clear();
+    s.line.boxes().Clear();
+    s.Write();
+    EXPECT_TRUE(s.Commands().empty());
+    ASSERT_EQ(s.line.boxes().Count(), 1u);
+    EXPECT_EQ(s.line.boxes().Last().text,
+              "Параметры прибора не прочитаны. Запись в прибор не проводилась.\n"
+              "Прочитайте параметры и повторите запись.");
+    EXPECT_TRUE(s.page().TsbDeviceParametersWriteParametresSpecific->isEnabled());
+}
+
 // A keypad digit left empty: the box, and the port is not opened.
 TEST(SpecificWritePage, KeypadDigitsCheckedBeforeTheExchange) {
     WriteLine s;
