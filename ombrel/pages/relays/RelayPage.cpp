@@ -534,20 +534,6 @@ void TRelayPage::WriteRelayParametersSingle(uint8_t slot) {
             TtbshtRelayParametersShow();
         return;
     }
-    if (!plan.refused && !plan.unselected.empty()) {
-        // A list that shows no value (a code the list does not offer) is
-        // kept as the device has it; with nothing else changed, say why
-        // nothing was written.
-        QStringList names;
-        for (ombrel::OneRelayList list : plan.unselected)
-            names << QString("\"%1\"").arg(QString::fromUtf8(ombrel::OneRelayListLabel(list)));
-        MessageBoxCentered(this,
-                           QString("Не выбрано значение в поле %1. Запись в прибор не "
-                                   "проводилась.")
-                               .arg(names.join(", ")),
-                           "Нет изменений на странице.", MB_OK | MB_ICONWARNING);
-        return;
-    }
     ShowNoChanges(this);
 }
 

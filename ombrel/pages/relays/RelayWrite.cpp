@@ -36,31 +36,15 @@ bool RelayValueChanged(float typed, float last, int decimals) {
 
 // ---------------------------------------------------------------- one relay
 
-const char* OneRelayListLabel(OneRelayList list) {
-    switch (list) {
-    case OneRelayList::TestMode:
-        return "Режим тестирования";
-    case OneRelayList::SetAction:
-        return "Срабатывание от уставки";
-    case OneRelayList::ErrAction:
-        return "Срабатывание от флага ошибки";
-    case OneRelayList::SetType:
-        return "Тип уставки";
-    }
-    return "";
-}
-
 OneRelayWritePlan PlanOneRelayWrite(const OneRelayEntries& page, const OneRelayValues& last) {
     OneRelayWritePlan plan;
     OneRelayValues& next = plan.values;
     next = last;
 
-    auto list = [&](const std::optional<uint8_t>& entry, uint8_t OneRelayValues::*field,
-                    OneRelayList name) {
+    // A list without a selection keeps the value last read.
+    auto list = [&](const std::optional<uint8_t>& entry, uint8_t OneRelayValues::*field) {
         if (entry)
             next.*field = *entry;
-        else
-            plan.unselected.push_back(name);
         return next.*field != last.*field;
     };
     auto edit = [&](const std::optional<float>& entry, float OneRelayValues::*field) {
@@ -74,12 +58,11 @@ OneRelayWritePlan PlanOneRelayWrite(const OneRelayEntries& page, const OneRelayV
         return true;
     };
 
-    const bool testMode = list(page.testMode, &OneRelayValues::testMode, OneRelayList::TestMode);
-    bool activation = list(page.setAction, &OneRelayValues::setAction, OneRelayList::SetAction);
-    activation =
-        list(page.errAction, &OneRelayValues::errAction, OneRelayList::ErrAction) || activation;
+    const bool testMode = list(page.testMode, &OneRelayValues::testMode);
+    bool activation = list(page.setAction, &OneRelayValues::setAction);
+    activation = list(page.errAction, &OneRelayValues::errAction) || activation;
     const bool delay = edit(page.delay, &OneRelayValues::delay);
-    bool setting = list(page.setType, &OneRelayValues::setType, OneRelayList::SetType);
+    bool setting = list(page.setType, &OneRelayValues::setType);
     setting = edit(page.setpoint1, &OneRelayValues::setpoint1) || setting;
     setting = edit(page.setpoint2, &OneRelayValues::setpoint2) || setting;
     setting = edit(page.hysteresis, &OneRelayValues::hysteresis) || setting;

@@ -64,11 +64,6 @@ struct OneRelayEntries {
     std::optional<float> delay, setpoint1, setpoint2, hysteresis;
 };
 
-// The lists of the one-relay page, for the box that names an empty one.
-enum class OneRelayList { TestMode, SetAction, ErrAction, SetType };
-// The label of a list ("Режим тестирования", ...).
-const char* OneRelayListLabel(OneRelayList list);
-
 struct OneRelayWritePlan {
     // An edit did not parse: nothing is sent.
     bool refused = false;
@@ -76,8 +71,6 @@ struct OneRelayWritePlan {
     std::vector<uint8_t> commands;
     // What they carry: the changed fields as entered, the others as last read.
     OneRelayValues values;
-    // Lists without a selection: their fields keep the values last read.
-    std::vector<OneRelayList> unselected;
 };
 
 OneRelayWritePlan PlanOneRelayWrite(const OneRelayEntries& page, const OneRelayValues& last);

@@ -172,6 +172,7 @@ TEST(RelayPage, OneRelayFailedReadLeavesNothingToWrite) {
         edit->setText("5.0");
     r.Write();
     EXPECT_TRUE(r.line.Commands().empty());
+    EXPECT_EQ(Texts(r.line), std::vector<QString>{kNoChanges});
 }
 
 // A read of one device is never written to another: after the selection of
@@ -194,16 +195,16 @@ TEST(RelayPage, SelectionLeavesNothingToWrite) {
     EXPECT_EQ(r.page().TeditSetpointValueRelay1->text(), "7.000");
 }
 
-// A test mode the list lacks: no selection, and with nothing else changed a
-// box that names the list.
+// A test mode the list lacks: no selection, and with nothing else changed
+// the no-changes box.
 TEST(RelayPage, OneRelayTestModeOutsideTheList) {
     RelayLine r("E30D", 4, [](hartsim::Device& d) { d.maker138.relayTestMode = 3; });
     r.Read();
     EXPECT_EQ(r.page().TcmbxRelayTestMode->currentIndex(), -1);
     r.Write();
     EXPECT_TRUE(r.line.Commands().empty());
-    ASSERT_EQ(r.line.boxes().Count(), 1u);
-    EXPECT_TRUE(r.line.boxes().Last().text.contains("\"Режим тестирования\""));
+    EXPECT_EQ(Texts(r.line), std::vector<QString>{kNoChanges});
+    EXPECT_EQ(r.line.boxes().Last().caption, "Нет изменений на странице.");
     EXPECT_EQ(r.Store().relayTestMode, 3);
 }
 
