@@ -15,6 +15,7 @@
 #include "DevicePage.h"
 #include "SpecificRead.h"
 #include "SpecificWrite.h"
+#include "TrimDecisions.h"
 
 #include <array>
 #include <cstdint>
