@@ -625,11 +625,10 @@ void TSpecificPage::ShowThreshold(QComboBox* combo, const QString& text) {
         combo->setEditText(text);
 }
 
-void TSpecificPage::ReadSpecificTemperature(uint8_t) {
-    TDeviceAction action(Form, DeviceActionOptions().Steps(3).ReportConnectError());
+void TSpecificPage::ReadSpecificTemperature(uint8_t slot) {
+    TDeviceAction action(Form, DeviceActionOptions().Target(slot).Steps(3).ReportConnectError());
     if (!action.Begin())
         return;
-    const uint8_t slot = action.Slot();
     CHARTDevice& device = action.Device();
     const uint32_t type = Form.DeviceTypeOf(slot);
     const bool lumq = ombrel::IsLumqTemperatureType(type);
@@ -676,11 +675,10 @@ void TSpecificPage::ReadSpecificTemperature(uint8_t) {
     action.Finish();
 }
 
-void TSpecificPage::ReadSpecificTemperatureRelay(uint8_t) {
-    TDeviceAction action(Form, DeviceActionOptions().Steps(6).ReportConnectError());
+void TSpecificPage::ReadSpecificTemperatureRelay(uint8_t slot) {
+    TDeviceAction action(Form, DeviceActionOptions().Target(slot).Steps(6).ReportConnectError());
     if (!action.Begin())
         return;
-    const uint8_t slot = action.Slot();
     FReads.Begin(slot, Form.SelectionNumber());
     if (action.Command([](CHARTDevice& d) { return d.ReadParamCurrentOut(); }, true)) {
         const CHARTDevice::S_ParamCurrentOut& out = action.Device().FParamCurrentOut;
@@ -692,12 +690,11 @@ void TSpecificPage::ReadSpecificTemperatureRelay(uint8_t) {
     action.Finish();
 }
 
-void TSpecificPage::ReadSpecificPressure(uint8_t) {
+void TSpecificPage::ReadSpecificPressure(uint8_t slot) {
     using namespace ombrel;
-    TDeviceAction action(Form, DeviceActionOptions().Steps(6).ReportConnectError());
+    TDeviceAction action(Form, DeviceActionOptions().Target(slot).Steps(6).ReportConnectError());
     if (!action.Begin())
         return;
-    const uint8_t slot = action.Slot();
     CHARTDevice& device = action.Device();
     const SpecificModel model = ModelOf(slot);
     const uint32_t type = model.type;

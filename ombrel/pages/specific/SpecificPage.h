@@ -265,8 +265,8 @@ private:
     ombrel::SpecificWriteInputs WriteInputs(uint8_t slot);
     // Sends a plan's steps in one device action, each group stored before
     // its command and put back when it fails; then the re-read or the box.
-    void RunSpecificWrite(const ombrel::SpecificWritePlan& plan, bool failOnUnsupported,
-                          bool moreStatus);
+    void RunSpecificWrite(uint8_t slot, const ombrel::SpecificWritePlan& plan,
+                          bool failOnUnsupported, bool moreStatus);
     // The number in an editable combo's text, or the box of a wrong entry.
     bool ReadFloatFromCombo(QComboBox* combo, float& value);
     // The two-point trim's controls for a stage.

@@ -213,14 +213,15 @@ void TSpecificPage::WriteSpecificTemperature(uint8_t slot) {
     const ombrel::SpecificWriteInputs in = WriteInputs(slot);
     const ombrel::SpecificPageValues page = PageValues(slot, in.model);
     RunSpecificWrite(
-        ombrel::PlanSpecificTemperatureWrite(in, page, ombrel::StoredOf(Form.Device(slot))), true,
-        true);
+        slot, ombrel::PlanSpecificTemperatureWrite(in, page, ombrel::StoredOf(Form.Device(slot))),
+        true, true);
 }
 
 void TSpecificPage::WriteSpecificTemperatureRelay(uint8_t slot) {
     const ombrel::SpecificWriteInputs in = WriteInputs(slot);
     const ombrel::SpecificPageValues page = PageValues(slot, in.model);
     RunSpecificWrite(
+        slot,
         ombrel::PlanSpecificTemperatureRelayWrite(in, page, ombrel::StoredOf(Form.Device(slot))),
         true, true);
 }
@@ -235,15 +236,18 @@ void TSpecificPage::WriteSpecificPressure(uint8_t slot) {
     const ombrel::SpecificPageValues page = PageValues(slot, in.model);
     // The 0xF962's write ends without the more-status check.
     RunSpecificWrite(
-        ombrel::PlanSpecificPressureWrite(in, page, ombrel::StoredOf(Form.Device(slot))), false,
-        in.model.type != ombrel::kTypeF962);
+        slot, ombrel::PlanSpecificPressureWrite(in, page, ombrel::StoredOf(Form.Device(slot))),
+        false, in.model.type != ombrel::kTypeF962);
 }
 
-void TSpecificPage::RunSpecificWrite(const ombrel::SpecificWritePlan& plan, bool failOnUnsupported,
-                                     bool moreStatus) {
-    TDeviceAction action(
-        Form, DeviceActionOptions().Steps(6).StepBeforeFirst().ReportConnectError().MoreStatus(
-                  moreStatus));
+void TSpecificPage::RunSpecificWrite(uint8_t slot, const ombrel::SpecificWritePlan& plan,
+                                     bool failOnUnsupported, bool moreStatus) {
+    TDeviceAction action(Form, DeviceActionOptions()
+                                   .Target(slot)
+                                   .Steps(6)
+                                   .StepBeforeFirst()
+                                   .ReportConnectError()
+                                   .MoreStatus(moreStatus));
     if (!action.Begin())
         return;
     if (!action.Connected()) {
