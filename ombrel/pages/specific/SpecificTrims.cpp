@@ -150,6 +150,13 @@ void TSpecificPage::TsbTransducerTrimProcedureStartClick() {
             MessageBoxCentered(&Form, pressure ? kUpperPromptPressure : kUpperPromptTemperature,
                                kUpperPromptCaption, MB_OK | MB_ICONINFORMATION);
     }
+    // The upper point written: the trim ends with its box, before the
+    // more-status check.
+    if (next.successBox) {
+        TsbTransducerTrimProcedureStopClick();
+        MessageBoxCentered(&Form, "Подстройка прошла успешно.", kTrimCaption,
+                           MB_OK | MB_ICONINFORMATION);
+    }
     // The more-status check judges a step that has not failed.
     if (action.Ok() && press.moreStatus && !Form.CheckMoreStatusAvailable(slot)) {
         action.Fail();
@@ -159,13 +166,10 @@ void TSpecificPage::TsbTransducerTrimProcedureStartClick() {
                                  : TrimOutcome::Failed,
                              model);
     }
-    if (next.successBox || next.failureBox)
+    if (next.failureBox) {
         TsbTransducerTrimProcedureStopClick();
-    if (next.successBox)
-        MessageBoxCentered(&Form, "Подстройка прошла успешно.", kTrimCaption,
-                           MB_OK | MB_ICONINFORMATION);
-    if (next.failureBox)
         MessageBoxCentered(&Form, kTrimFailedText, kTrimCaption, MB_OK | MB_ICONINFORMATION);
+    }
     action.Finish();
     EnableSpecificButtons(true);
     QCoreApplication::processEvents();

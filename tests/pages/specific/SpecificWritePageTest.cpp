@@ -221,6 +221,23 @@ TEST(SpecificWritePage, TwoPointTrim) {
     EXPECT_EQ(s.Texts(), std::vector<QString>{"Подстройка прошла успешно."});
     EXPECT_EQ(page.TsbTransducerTrimProcedureStart->text(), "Подстройка");
     EXPECT_FALSE(page.TedaUpperTrimPoint->isEnabled());
+
+    // The success box comes before the more-status check; a check that gets
+    // no answer then ends the trim with its failure box.
+    page.TsbTransducerTrimProcedureStartClick();
+    page.TsbTransducerTrimProcedureStartClick();
+    ASSERT_EQ(page.TedaUpperTrimPoint->isEnabled(), true);
+    s.line.sim().WithDevice(1, [](hartsim::Device& d) { d.status = 0x10; });
+    hartsim::Fault silent;
+    silent.command = 48;
+    silent.silent = true;
+    s.line.sim().AddFault(1, silent);
+    page.TedaUpperTrimPoint->setText("99");
+    s.line.boxes().Clear();
+    page.TsbTransducerTrimProcedureStartClick();
+    EXPECT_EQ(s.Texts(),
+              (std::vector<QString>{"Подстройка прошла успешно.", "Подстройка непрошла."}));
+    EXPECT_EQ(page.TsbTransducerTrimProcedureStart->text(), "Подстройка");
 }
 
 // The range trim on the exchange thread's live value: the first press shows
