@@ -122,12 +122,23 @@ bool TDeviceAction::Ignored(const std::function<int32_t(CHARTDevice&)>& send) {
 }
 
 bool TDeviceAction::Finish(const QString& successText, const QString& successCaption) {
+    return Finish(successText, successCaption, SuccessBoxOrder::CheckFirst);
+}
+
+bool TDeviceAction::Finish(const QString& successText, const QString& successCaption,
+                           SuccessBoxOrder order) {
     if (!begun_ || finished_)
         return ok_;
+    auto box = [&] {
+        if (ok_ && !successText.isEmpty())
+            MessageBoxCentered(&form_, successText, successCaption, MB_OK | MB_ICONINFORMATION);
+    };
+    if (order == SuccessBoxOrder::BoxFirst)
+        box();
     if (ok_ && options_.moreStatus)
         ok_ = form_.CheckMoreStatusAvailable(slot_);
-    if (ok_ && !successText.isEmpty())
-        MessageBoxCentered(&form_, successText, successCaption, MB_OK | MB_ICONINFORMATION);
+    if (order == SuccessBoxOrder::CheckFirst)
+        box();
     End();
     return ok_;
 }

@@ -25,7 +25,9 @@
 //   Finish()   5. when the result is true: CheckMoreStatusAvailable (unless
 //                 moreStatus is off), whose result becomes the action's;
 //              6. when the result is still true and a success text is given:
-//                 the information box of a service command;
+//                 the information box of a service command (with
+//                 SuccessBoxOrder::BoxFirst the box comes before step 5, when
+//                 the commands succeeded);
 //              7. DisconnectDevice (also after a failed connect: it resumes
 //                 the modem tool);
 //              8. FExchangeBusy := false, progress position 0, panel 3 empty.
@@ -46,6 +48,9 @@
 //     }
 //
 // A service command adds its box: action.Finish("Прибор перезагружен.", "Перезагрузка");
+// a procedure whose box and more-status check both follow its commands says
+// their order:
+//     action.Finish("Тест запущен.", "Тест", SuccessBoxOrder::BoxFirst);
 // a page writer shows its own box after Finish() returns.
 #pragma once
 
@@ -62,6 +67,15 @@ class TTMainForm;
 // device while an exchange runs shows the warning), or the selection (a press
 // without a selected device stays silent).
 enum class DeviceActionOrder { GuardFirst, SlotFirst };
+
+// The order of a procedure's success box and its more-status check.
+enum class SuccessBoxOrder {
+    // The box when the commands succeeded; then the check, whose result is
+    // the action's (a failed check does not take the box back).
+    BoxFirst,
+    // The check first; the box only when it passed too.
+    CheckFirst,
+};
 
 // What an action adds to the frame; the setters chain:
 //     DeviceActionOptions().Status("Чтение параметров").Steps(6).ReportConnectError()
@@ -179,6 +193,9 @@ public:
     // Steps 5 to 8; returns the action's result. successText: the
     // information box of a service command, shown when the result is true.
     bool Finish(const QString& successText = {}, const QString& successCaption = {});
+    // Steps 5 to 8 with the success box where the procedure puts it against
+    // the more-status check; an empty text shows no box.
+    bool Finish(const QString& successText, const QString& successCaption, SuccessBoxOrder order);
 
 private:
     void End();

@@ -115,8 +115,6 @@ void TTMainForm::FillUnitCombos(int deviceType) {
 // not built yet simply has nothing to take.
 void TTMainForm::ApplyModelLayout() {
     const uint8_t slot = SelectedSlot();
-    // A page read of another selection is never written to this one.
-    FRelayPage->UpdateWriteButton();
     if (slot >= kSlotCount) {
         ApplyControlPlan(ombrel::NoDevicePagesLayout().controls);
         return;

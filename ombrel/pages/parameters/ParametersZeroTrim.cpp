@@ -2,24 +2,16 @@
 #include "ParametersPage.h"
 
 #include "DeviceAction.h"
-#include "MessageBoxCentered.h"
 #include "Ombrel_PRG.h"
 
 void TParametersPage::TsbSetPrimaryVariableZeroClick() {
     // A port that does not open reports its error.
-    TDeviceAction action(Form, DeviceActionOptions()
-                                   .SlotFirst()
-                                   .Status("Подстройка нуля")
-                                   .ReportConnectError()
-                                   .MoreStatus(false));
+    TDeviceAction action(
+        Form, DeviceActionOptions().SlotFirst().Status("Подстройка нуля").ReportConnectError());
     if (!action.Begin())
         return;
     EnableParameterButtons(false);
-    if (action.Command([](CHARTDevice& d) { return d.C43_SetPrimaryVariableZero(); }, true)) {
-        MessageBoxCentered(&Form, "Подстройка нуля прошла успешно.", "Подстройка нуля",
-                           MB_OK | MB_ICONINFORMATION);
-        Form.CheckMoreStatusAvailable(action.Slot());
-    }
-    action.Finish();
+    action.Command([](CHARTDevice& d) { return d.C43_SetPrimaryVariableZero(); }, true);
+    action.Finish("Подстройка нуля прошла успешно.", "Подстройка нуля", SuccessBoxOrder::BoxFirst);
     EnableParameterButtons(true);
 }

@@ -119,7 +119,6 @@ TRelayPage::TRelayPage(TTMainForm& form, QWidget* sheet) : TDevicePage(form, she
             &TRelayPage::TsbRelayParametersWriteClick);
     connect(TcmbxRelaySetType, &QComboBox::activated, this, &TRelayPage::TcmbxRelaySetTypeChange);
     OnSheetShow([this] { TtbshtRelayShow(); });
-    TsbRelayParametersWrite->setEnabled(false);
 }
 
 void TRelayPage::Build() {
@@ -286,15 +285,6 @@ void TRelayPage::EnableRelayControls(bool on) {
     }
 }
 
-void TRelayPage::UpdateWriteButton() {
-    const uint8_t slot = Form.SelectedSlot();
-    bool writable = false;
-    if (slot < TTMainForm::kSlotCount)
-        writable = ombrel::RelayPageWritable(Form.Device(slot).GetDevID(),
-                                             FReads.Of(slot, Form.SelectionNumber()));
-    TsbRelayParametersWrite->setEnabled(writable);
-}
-
 void TRelayPage::ClearOneRelayControls() {
     for (QComboBox* combo :
          {TcmbxRelayTestMode, TcmbxRelaySetAction, TcmbxRelayErrAction, TcmbxRelaySetType})
@@ -332,7 +322,6 @@ void TRelayPage::ShowRelayRecord(int relay, const S_RelayParameters& record) {
 // ---------------------------------------------------------------- read
 
 void TRelayPage::TtbshtRelayShow() {
-    UpdateWriteButton();
     if (Form.AutoReadDeviceParametres())
         TsbRelayParametersReadClick();
 }
@@ -357,7 +346,6 @@ void TRelayPage::TtbshtRelayParametersShow() {
     Form.TMainFormStatusBar->setPanelText(3, QString());
     if (type == ombrel::kTypeE30D)
         TcmbxRelaySetTypeChange();
-    UpdateWriteButton();
 }
 
 void TRelayPage::ReadRelayParametersSingle(uint8_t slot) {
@@ -472,13 +460,11 @@ DeviceActionOptions TRelayPage::WriteOptions(uint8_t slot) {
     return DeviceActionOptions().Steps(3).ReportConnectError().MoreStatus(false).Target(slot);
 }
 
-bool TRelayPage::BeginWrite(TDeviceAction& action, uint32_t type, uint8_t slot) {
-    // Only a page that a read of this device filled is written: a buffer
-    // that no read filled would go out as zeros.
-    if (!ombrel::RelayPageWritable(type, FReads.Of(slot, Form.SelectionNumber()))) {
-        UpdateWriteButton();
-        return false;
-    }
+uint32_t TRelayPage::PageRead(uint8_t slot) const {
+    return FReads.Of(slot, Form.SelectionNumber());
+}
+
+bool TRelayPage::BeginWrite(TDeviceAction& action) {
     if (!action.Begin())
         return false;
     if (!action.Connected()) {
@@ -514,11 +500,15 @@ ombrel::OneRelayEntries TRelayPage::OneRelayPage() {
 
 void TRelayPage::WriteRelayParametersSingle(uint8_t slot) {
     TDeviceAction action(Form, WriteOptions(slot));
-    if (!BeginWrite(action, ombrel::kTypeE30D, slot))
+    if (!BeginWrite(action))
         return;
     CHARTDevice& device = Form.Device(slot);
     const ombrel::OneRelayValues last = OneRelayValuesOf(device);
-    const ombrel::OneRelayWritePlan plan = ombrel::PlanOneRelayWrite(OneRelayPage(), last);
+    ombrel::OneRelayWritePlan plan = ombrel::PlanOneRelayWrite(OneRelayPage(), last);
+    // Only what a read of this device filled is written.
+    const uint32_t read = PageRead(slot);
+    std::erase_if(plan.commands,
+                  [read](uint8_t command) { return !ombrel::OneRelayCommandRead(command, read); });
 
     bool sent = false;
     bool lastOk = false;
@@ -542,20 +532,6 @@ void TRelayPage::WriteRelayParametersSingle(uint8_t slot) {
     if (sent) {
         if (lastOk)
             TtbshtRelayParametersShow();
-        return;
-    }
-    if (!plan.refused && !plan.unselected.empty()) {
-        // A list that shows no value (a code the list does not offer) is
-        // kept as the device has it; with nothing else changed, say why
-        // nothing was written.
-        QStringList names;
-        for (ombrel::OneRelayList list : plan.unselected)
-            names << QString("\"%1\"").arg(QString::fromUtf8(ombrel::OneRelayListLabel(list)));
-        MessageBoxCentered(this,
-                           QString("Не выбрано значение в поле %1. Запись в прибор не "
-                                   "проводилась.")
-                               .arg(names.join(", ")),
-                           "Нет изменений на странице.", MB_OK | MB_ICONWARNING);
         return;
     }
     ShowNoChanges(this);
@@ -583,13 +559,17 @@ ombrel::TwoRelayEntries TRelayPage::TwoRelayPage() {
 
 void TRelayPage::WriteRelayParametersDual(uint8_t slot) {
     TDeviceAction action(Form, WriteOptions(slot));
-    if (!BeginWrite(action, ombrel::kTypeE330, slot))
+    if (!BeginWrite(action))
         return;
     EnableRelayControls(false);
     CHARTDevice& device = Form.Device(slot);
     const std::array<S_RelayParameters, 2> last = {device.FRelayParameters[0],
                                                    device.FRelayParameters[1]};
-    const ombrel::TwoRelayWritePlan plan = ombrel::PlanTwoRelayWrite(TwoRelayPage(), last);
+    ombrel::TwoRelayWritePlan plan = ombrel::PlanTwoRelayWrite(TwoRelayPage(), last);
+    const uint32_t read = PageRead(slot);
+    std::erase_if(plan.commands, [read](const ombrel::TwoRelayCommand& c) {
+        return !ombrel::TwoRelayCommandRead(c, read);
+    });
     for (const ombrel::TwoRelayCommand& c : plan.commands) {
         S_RelayParameters& record = device.FRelayParameters[c.relay];
         ombrel::TakeTwoRelayFields(record, plan.records[c.relay], c.command);

@@ -6,9 +6,9 @@
 // of numeric edits, the relay-status call that also lights the monitor's
 // lamps.
 //
-// The write sends only what a read of the selected device filled: the write
-// button is enabled once a read filled the whole page (both relays of an
-// 0xE330), and a device selection or a failed read disables it again.
+// The write sends only what a read of the selected device since its
+// selection filled; before such a read it reports the page's entries as it
+// would, sends nothing and says so.
 #pragma once
 
 #include "DeviceAction.h"
@@ -92,10 +92,6 @@ public:
     void WriteRelayParametersDual(uint8_t slot);
     // The twelve inputs of the two relays.
     void EnableRelayControls(bool on);
-    // The write button follows what the reads of the selected device filled
-    // (the device selection calls it too).
-    void UpdateWriteButton();
-
     // What each slot's last read filled (ombrel::RelayReadGroup bits).
     const TPageReads& Reads() const { return FReads; }
 
@@ -120,9 +116,12 @@ private:
     // A typed number; empty (after the error box) when it does not parse.
     std::optional<float> ParseEdit(QLineEdit* edit);
     static DeviceActionOptions WriteOptions(uint8_t slot);
-    // The start of a write: refused without a read of the whole page of the
-    // device, else connected (a failed connect has shown its error).
-    bool BeginWrite(TDeviceAction& action, uint32_t type, uint8_t slot);
+    // The start of a write: true when connected (a failed connect has shown
+    // its error).
+    bool BeginWrite(TDeviceAction& action);
+    // The groups that the reads of the slot's device since its selection
+    // filled.
+    uint32_t PageRead(uint8_t slot) const;
     ombrel::TwoRelayEntries TwoRelayPage();
 
     struct RelayControls {

@@ -1,16 +1,26 @@
 #include "RelayWrite.h"
 
-#include "DevicePredicates.h"
 #include "NumberFormat.h"
 
 namespace ombrel {
 
-bool RelayPageWritable(uint32_t type, uint32_t read) {
-    if (type == kTypeE30D)
-        return (read & kOneRelayPageRead) == kOneRelayPageRead;
-    if (type == kTypeE330)
-        return (read & kTwoRelayPageRead) == kTwoRelayPageRead;
-    return false;
+bool OneRelayCommandRead(uint8_t command, uint32_t read) {
+    switch (command) {
+    case 150:
+        return read & kReadRelayTestMode;
+    case 152:
+        return read & kReadRelayActivation;
+    case 156:
+        return read & kReadRelayDelay;
+    case 154:
+        return read & kReadRelaySetting;
+    default:
+        return false;
+    }
+}
+
+bool TwoRelayCommandRead(const TwoRelayCommand& command, uint32_t read) {
+    return read & (command.relay == 0 ? kReadRelay1 : kReadRelay2);
 }
 
 std::string RelayValueText(float value, int decimals) {
@@ -26,31 +36,15 @@ bool RelayValueChanged(float typed, float last, int decimals) {
 
 // ---------------------------------------------------------------- one relay
 
-const char* OneRelayListLabel(OneRelayList list) {
-    switch (list) {
-    case OneRelayList::TestMode:
-        return "Режим тестирования";
-    case OneRelayList::SetAction:
-        return "Срабатывание от уставки";
-    case OneRelayList::ErrAction:
-        return "Срабатывание от флага ошибки";
-    case OneRelayList::SetType:
-        return "Тип уставки";
-    }
-    return "";
-}
-
 OneRelayWritePlan PlanOneRelayWrite(const OneRelayEntries& page, const OneRelayValues& last) {
     OneRelayWritePlan plan;
     OneRelayValues& next = plan.values;
     next = last;
 
-    auto list = [&](const std::optional<uint8_t>& entry, uint8_t OneRelayValues::*field,
-                    OneRelayList name) {
+    // A list without a selection keeps the value last read.
+    auto list = [&](const std::optional<uint8_t>& entry, uint8_t OneRelayValues::*field) {
         if (entry)
             next.*field = *entry;
-        else
-            plan.unselected.push_back(name);
         return next.*field != last.*field;
     };
     auto edit = [&](const std::optional<float>& entry, float OneRelayValues::*field) {
@@ -64,12 +58,11 @@ OneRelayWritePlan PlanOneRelayWrite(const OneRelayEntries& page, const OneRelayV
         return true;
     };
 
-    const bool testMode = list(page.testMode, &OneRelayValues::testMode, OneRelayList::TestMode);
-    bool activation = list(page.setAction, &OneRelayValues::setAction, OneRelayList::SetAction);
-    activation =
-        list(page.errAction, &OneRelayValues::errAction, OneRelayList::ErrAction) || activation;
+    const bool testMode = list(page.testMode, &OneRelayValues::testMode);
+    bool activation = list(page.setAction, &OneRelayValues::setAction);
+    activation = list(page.errAction, &OneRelayValues::errAction) || activation;
     const bool delay = edit(page.delay, &OneRelayValues::delay);
-    bool setting = list(page.setType, &OneRelayValues::setType, OneRelayList::SetType);
+    bool setting = list(page.setType, &OneRelayValues::setType);
     setting = edit(page.setpoint1, &OneRelayValues::setpoint1) || setting;
     setting = edit(page.setpoint2, &OneRelayValues::setpoint2) || setting;
     setting = edit(page.hysteresis, &OneRelayValues::hysteresis) || setting;

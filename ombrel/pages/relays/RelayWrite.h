@@ -31,13 +31,11 @@ enum RelayReadGroup : uint32_t {
     kReadRelay1 = 1u << 4,          // command 164, relay 1
     kReadRelay2 = 1u << 5,          // command 164, relay 2
 };
-inline constexpr uint32_t kOneRelayPageRead =
-    kReadRelayTestMode | kReadRelayActivation | kReadRelayDelay | kReadRelaySetting;
-inline constexpr uint32_t kTwoRelayPageRead = kReadRelay1 | kReadRelay2;
 
-// Whether the page may be written: a read of the device filled all of it.
-// type: the device's expanded type; read: the groups its reads filled.
-bool RelayPageWritable(uint32_t type, uint32_t read);
+// Whether a read of the device filled the fields a command carries (read:
+// the groups the reads of the device since its selection filled): a field
+// that no read filled would go out as whatever its buffer holds.
+bool OneRelayCommandRead(uint8_t command, uint32_t read);
 
 // A relay value as the page shows it: fixed-point with `decimals` decimals.
 std::string RelayValueText(float value, int decimals);
@@ -66,11 +64,6 @@ struct OneRelayEntries {
     std::optional<float> delay, setpoint1, setpoint2, hysteresis;
 };
 
-// The lists of the one-relay page, for the box that names an empty one.
-enum class OneRelayList { TestMode, SetAction, ErrAction, SetType };
-// The label of a list ("Режим тестирования", ...).
-const char* OneRelayListLabel(OneRelayList list);
-
 struct OneRelayWritePlan {
     // An edit did not parse: nothing is sent.
     bool refused = false;
@@ -78,8 +71,6 @@ struct OneRelayWritePlan {
     std::vector<uint8_t> commands;
     // What they carry: the changed fields as entered, the others as last read.
     OneRelayValues values;
-    // Lists without a selection: their fields keep the values last read.
-    std::vector<OneRelayList> unselected;
 };
 
 OneRelayWritePlan PlanOneRelayWrite(const OneRelayEntries& page, const OneRelayValues& last);
@@ -103,6 +94,8 @@ struct TwoRelayCommand {
     uint8_t relay;
     bool operator==(const TwoRelayCommand&) const = default;
 };
+// Whether a read of the device filled the record of the command's relay.
+bool TwoRelayCommandRead(const TwoRelayCommand& command, uint32_t read);
 
 struct TwoRelayWritePlan {
     std::vector<TwoRelayCommand> commands;

@@ -16,6 +16,7 @@
 
 #include "platform/Clock.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -624,11 +625,10 @@ void TSpecificPage::ShowThreshold(QComboBox* combo, const QString& text) {
         combo->setEditText(text);
 }
 
-void TSpecificPage::ReadSpecificTemperature(uint8_t) {
-    TDeviceAction action(Form, DeviceActionOptions().Steps(3).ReportConnectError());
+void TSpecificPage::ReadSpecificTemperature(uint8_t slot) {
+    TDeviceAction action(Form, DeviceActionOptions().Target(slot).Steps(3).ReportConnectError());
     if (!action.Begin())
         return;
-    const uint8_t slot = action.Slot();
     CHARTDevice& device = action.Device();
     const uint32_t type = Form.DeviceTypeOf(slot);
     const bool lumq = ombrel::IsLumqTemperatureType(type);
@@ -654,7 +654,7 @@ void TSpecificPage::ReadSpecificTemperature(uint8_t) {
     }
     // The protect state as the device object holds it, even after a failure.
     if (lumq)
-        TcmbxProtectState->setCurrentIndex(device.FDeviceInformation.writeProtectCode == 1 ? 0 : 1);
+        ShowProtectState(device.FDeviceInformation.writeProtectCode);
 
     Form.SqrtRelationLoaded() = 0;
     if (action.Ok() && (type == ombrel::kTypeE199 || type == ombrel::kTypeE319)) {
@@ -675,11 +675,10 @@ void TSpecificPage::ReadSpecificTemperature(uint8_t) {
     action.Finish();
 }
 
-void TSpecificPage::ReadSpecificTemperatureRelay(uint8_t) {
-    TDeviceAction action(Form, DeviceActionOptions().Steps(6).ReportConnectError());
+void TSpecificPage::ReadSpecificTemperatureRelay(uint8_t slot) {
+    TDeviceAction action(Form, DeviceActionOptions().Target(slot).Steps(6).ReportConnectError());
     if (!action.Begin())
         return;
-    const uint8_t slot = action.Slot();
     FReads.Begin(slot, Form.SelectionNumber());
     if (action.Command([](CHARTDevice& d) { return d.ReadParamCurrentOut(); }, true)) {
         const CHARTDevice::S_ParamCurrentOut& out = action.Device().FParamCurrentOut;
@@ -691,12 +690,11 @@ void TSpecificPage::ReadSpecificTemperatureRelay(uint8_t) {
     action.Finish();
 }
 
-void TSpecificPage::ReadSpecificPressure(uint8_t) {
+void TSpecificPage::ReadSpecificPressure(uint8_t slot) {
     using namespace ombrel;
-    TDeviceAction action(Form, DeviceActionOptions().Steps(6).ReportConnectError());
+    TDeviceAction action(Form, DeviceActionOptions().Target(slot).Steps(6).ReportConnectError());
     if (!action.Begin())
         return;
-    const uint8_t slot = action.Slot();
     CHARTDevice& device = action.Device();
     const SpecificModel model = ModelOf(slot);
     const uint32_t type = model.type;
@@ -781,7 +779,7 @@ void TSpecificPage::ReadSpecificPressure(uint8_t) {
 
     // The protect state.
     if (plan.protectState && command([](CHARTDevice& d) { return d.ReadDeviceInformation(); })) {
-        TcmbxProtectState->setCurrentIndex(device.FDeviceInformation.writeProtectCode == 1 ? 0 : 1);
+        ShowProtectState(device.FDeviceInformation.writeProtectCode);
         FReads.Filled(slot, kSpecificProtectState);
     }
 
@@ -886,6 +884,11 @@ void TSpecificPage::ReadSpecificPressure(uint8_t) {
         FReads.Filled(slot, kSpecificCurrentOffset);
     }
     action.Finish();
+}
+
+void TSpecificPage::ShowProtectState(uint8_t writeProtectCode) {
+    TcmbxProtectState->setCurrentIndex(writeProtectCode == 1 ? 0 : 1);
+    FProtectStateShown = TcmbxProtectState->currentIndex();
 }
 
 void TSpecificPage::ShowDetailedStatus(uint8_t byte0, uint8_t byte1) {
@@ -1016,8 +1019,14 @@ bool TSpecificPage::eventFilter(QObject* watched, QEvent* event) {
             });
         } else if (event->type() == QEvent::FocusOut) {
             const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-            // Another window taking the focus is no exit from the field.
-            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+            // Another window taking the focus is no exit from the field, nor
+            // is a click on the write button: the writer checks the digits
+            // with a box of its own.
+            const bool toWrite =
+                reason == Qt::MouseFocusReason &&
+                QApplication::focusWidget() == TsbDeviceParametersWriteParametresSpecific;
+            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
+                !toWrite) {
                 switch (i) {
                 case 0:
                     TedaPasswdDigit1Exit();

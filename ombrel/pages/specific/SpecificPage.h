@@ -15,6 +15,7 @@
 #include "DevicePage.h"
 #include "SpecificRead.h"
 #include "SpecificWrite.h"
+#include "TrimDecisions.h"
 
 #include <array>
 #include <cstdint>
@@ -248,6 +249,12 @@ private:
     void ShowCurrentOutput(uint8_t slot, uint8_t outputType, uint8_t alarmLevel, float low,
                            float high, bool alarmSelections);
     void ShowDetailedStatus(uint8_t byte0, uint8_t byte1);
+    // The protect-state list at a write-protect code (1: protected).
+    void ShowProtectState(uint8_t writeProtectCode);
+    // Switches write protection on or off for a pick of the other item;
+    // before: the item shown before the pick, shown again when the change
+    // is not carried out.
+    void ChangeProtectState(bool switchOn, int before);
 
     // The opening of the read and the write: the decimal point, the guard,
     // the selected line's slot, the page disabled. kNoSlot: refused, the
@@ -258,8 +265,8 @@ private:
     ombrel::SpecificWriteInputs WriteInputs(uint8_t slot);
     // Sends a plan's steps in one device action, each group stored before
     // its command and put back when it fails; then the re-read or the box.
-    void RunSpecificWrite(const ombrel::SpecificWritePlan& plan, bool failOnUnsupported,
-                          bool moreStatus);
+    void RunSpecificWrite(uint8_t slot, const ombrel::SpecificWritePlan& plan,
+                          bool failOnUnsupported, bool moreStatus);
     // The number in an editable combo's text, or the box of a wrong entry.
     bool ReadFloatFromCombo(QComboBox* combo, float& value);
     // The two-point trim's controls for a stage.
@@ -277,6 +284,9 @@ private:
     uint8_t FTrimSlot = ombrel::kNoSlot;
     std::optional<uint8_t> FTrimPolledUnits;
     TPageReads FReads;
+    // The item of the protect-state list that shows the device's state; -1
+    // when it shows none.
+    int FProtectStateShown = -1;
     // The digit edit whose empty-field box waits for the focus to settle;
     // -1 when none.
     int FDigitBoxPending = -1;

@@ -1,7 +1,5 @@
-// The Specific page's write and its sensor trims: the write button with the
-// writers of every model, the two-point trim, the range and zero trims by
-// reference value on the exchange thread's live measurement, and the trim
-// reset. The decisions are in SpecificWrite.h; this file wires them to the
+// The Specific page's write: the write button with the writers of every
+// model. The decisions are in SpecificWrite.h; this file wires them to the
 // page's controls and to the device actions.
 #include "SpecificPage.h"
 
@@ -11,57 +9,18 @@
 #include "NumberFormat.h"
 #include "Ombrel_PRG.h"
 #include "TextCodec.h"
-#include "VclControls.h"
-
-#include "hart/HARTErrors.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCoreApplication>
-#include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
-#include <QPushButton>
 
 namespace {
 
 using ombrel::SpecificCommand;
-using ombrel::TrimStage;
 
 const char* const kWriteStatus = "Запись параметров";
 const char* const kNoChangesText = "Нет изменений на странице. Запись в прибор не проводилась.";
 const char* const kNoChangesCaption = "Нет изменений на странице.";
-const char* const kTrimCaption = "Подстройка.";
-const char* const kTrimFailedText = "Подстройка непрошла.";
-
-const char* const kLowerPromptCaption = "Подстройка. Нижняя точка.";
-const char* const kUpperPromptCaption = "Подстройка. Верхняя точка.";
-// The prompts of the pressure transmitters (L1, U1) and of the temperature
-// transmitters (L2, U2), as the devices' documentation words them.
-const char* const kLowerPromptPressure =
-    "Установите величину, соответствующее нижней точке подстройки. Она должна находиться "
-    "внутри диапазона допустимых значений для нижней точки. Дождитесь установления "
-    "переходных процессов и введите в активное поле ввода значение , измеренное эталонным "
-    "датчиком. Нажмите кнопку \">> Далее\".";
-const char* const kLowerPromptTemperature =
-    "Установите величину, соответствующую нижней точке подстройки. Она должна находиться "
-    "внутри диапазона допустимых значений для нижней точки. Дождитесь установления "
-    "переходных процессов и введите в активное поле ввода значение , измеренное эталонным "
-    "датчиком. Нажмите кнопку \">> Далее\".";
-const char* const kUpperPromptPressure =
-    "Установите величину, соответствующее верхней точке подстройки. Она должна находиться "
-    "внутри диапазона допустимых значений для верхней точки. Дождитесь установления "
-    "переходных процессов и введите в активное поле ввода значение, измеренное эталонным "
-    "датчиком. Нажмите кнопку \">> Далее\".";
-const char* const kUpperPromptTemperature =
-    "Установите величину, соответствующую верхней точке подстройки. Она должна находиться "
-    "внутри диапазона допустимых значений для верхней точки. Дождитесь установления "
-    "переходных процессов и введите в активное поле ввода значение, измеренное эталонным "
-    "датичком. Нажмите кнопку \">> Далее\".";
-
-QString General(float value) {
-    return QString::fromStdString(TTMainForm::FormatFloatValue(false, 6, 6, value));
-}
 
 // The code of a list's selected text in a value table; kNoCode for none.
 uint8_t SelectedCode(const QComboBox* combo,
@@ -116,7 +75,15 @@ void TSpecificPage::TsbDeviceParametersWriteParametresSpecificClick() {
     const uint8_t slot = BeginPageExchange();
     if (slot == ombrel::kNoSlot)
         return;
-    switch (ombrel::SpecificReaderOf(ModelOf(slot))) {
+    const ombrel::SpecificReader reader = ombrel::SpecificReaderOf(ModelOf(slot));
+    // What the page shows is not this device's until a read of it since its
+    // selection filled the page.
+    if (reader != ombrel::SpecificReader::None && !FReads.Of(slot, Form.SelectionNumber())) {
+        ReportNotRead();
+        LayoutSpecificPage();
+        return;
+    }
+    switch (reader) {
     case ombrel::SpecificReader::Temperature:
         WriteSpecificTemperature(slot);
         break;
@@ -246,14 +213,15 @@ void TSpecificPage::WriteSpecificTemperature(uint8_t slot) {
     const ombrel::SpecificWriteInputs in = WriteInputs(slot);
     const ombrel::SpecificPageValues page = PageValues(slot, in.model);
     RunSpecificWrite(
-        ombrel::PlanSpecificTemperatureWrite(in, page, ombrel::StoredOf(Form.Device(slot))), true,
-        true);
+        slot, ombrel::PlanSpecificTemperatureWrite(in, page, ombrel::StoredOf(Form.Device(slot))),
+        true, true);
 }
 
 void TSpecificPage::WriteSpecificTemperatureRelay(uint8_t slot) {
     const ombrel::SpecificWriteInputs in = WriteInputs(slot);
     const ombrel::SpecificPageValues page = PageValues(slot, in.model);
     RunSpecificWrite(
+        slot,
         ombrel::PlanSpecificTemperatureRelayWrite(in, page, ombrel::StoredOf(Form.Device(slot))),
         true, true);
 }
@@ -268,15 +236,18 @@ void TSpecificPage::WriteSpecificPressure(uint8_t slot) {
     const ombrel::SpecificPageValues page = PageValues(slot, in.model);
     // The 0xF962's write ends without the more-status check.
     RunSpecificWrite(
-        ombrel::PlanSpecificPressureWrite(in, page, ombrel::StoredOf(Form.Device(slot))), false,
-        in.model.type != ombrel::kTypeF962);
+        slot, ombrel::PlanSpecificPressureWrite(in, page, ombrel::StoredOf(Form.Device(slot))),
+        false, in.model.type != ombrel::kTypeF962);
 }
 
-void TSpecificPage::RunSpecificWrite(const ombrel::SpecificWritePlan& plan, bool failOnUnsupported,
-                                     bool moreStatus) {
-    TDeviceAction action(
-        Form, DeviceActionOptions().Steps(6).StepBeforeFirst().ReportConnectError().MoreStatus(
-                  moreStatus));
+void TSpecificPage::RunSpecificWrite(uint8_t slot, const ombrel::SpecificWritePlan& plan,
+                                     bool failOnUnsupported, bool moreStatus) {
+    TDeviceAction action(Form, DeviceActionOptions()
+                                   .Target(slot)
+                                   .Steps(6)
+                                   .StepBeforeFirst()
+                                   .ReportConnectError()
+                                   .MoreStatus(moreStatus));
     if (!action.Begin())
         return;
     if (!action.Connected()) {
@@ -318,258 +289,4 @@ void TSpecificPage::RunSpecificWrite(const ombrel::SpecificWritePlan& plan, bool
         MessageBoxCentered(&Form, kNoChangesText, kNoChangesCaption, MB_OK | MB_ICONINFORMATION);
     else if (ok)
         TsbDeviceParametersReadParametresSpecificClick();
-}
-
-// ------------------------------------------------------ two-point trim
-
-void TSpecificPage::ShowTrimStage(TrimStage stage) {
-    auto point = [](QLineEdit* edit, bool awaited) {
-        edit->setEnabled(awaited);
-        SetControlColor(edit, awaited ? clWindow : clBtnFace);
-        if (awaited) {
-            edit->setFocus();
-            edit->selectAll();
-        }
-    };
-    point(TedaLowerTrimPoint, stage == TrimStage::Lower);
-    point(TedaUpperTrimPoint, stage == TrimStage::Upper);
-    TsbTransducerTrimProcedureStart->setText(stage == TrimStage::Idle ? "Подстройка" : "Далее");
-    QCoreApplication::processEvents();
-}
-
-void TSpecificPage::TsbTransducerTrimProcedureStartClick() {
-    using namespace ombrel;
-    const TrimStage stage = FTrimStage;
-    const uint8_t selected = Form.SelectedSlot();
-    if (selected >= TTMainForm::kSlotCount)
-        return;
-    const SpecificModel model = ModelOf(selected);
-    const TrimPressPlan press = PlanTrimPress(stage, model);
-    TDeviceAction action(Form, DeviceActionOptions()
-                                   .SlotFirst()
-                                   .Status("Подстройка...")
-                                   .Steps(stage == TrimStage::Idle ? 3 : 2)
-                                   .StepBeforeFirst()
-                                   .MoreStatus(false));
-    if (!action.Begin())
-        return;
-    const uint8_t slot = action.Slot();
-    EnableSpecificButtons(false);
-    TsbTransducerTrimProcedureStop->setEnabled(true);
-    QCoreApplication::processEvents();
-
-    CHARTDevice& device = action.Device();
-    bool badValue = false;
-    if (action.Connected()) {
-        if (stage == TrimStage::Idle) {
-            if (action.Command([](CHARTDevice& d) { return d.ReadDeviceVariableTrimGuidelines(); },
-                               true)) {
-                const S_DeviceVariableTrimGuidelines& g = device.FTrimGuidelines;
-                TlblTrimValueEngCode->setText(FromCp1251(device.UnitCodeToText(g.unitsCode)));
-                TlblMinimumLowerTrimPointValue->setText(General(g.minLowerTrim));
-                TlblMaximumLowerTrimPointValue->setText(General(g.maxLowerTrim));
-                TlblMinimumUpperTrimPointValue->setText(General(g.minUpperTrim));
-                TlblMaximumUpperTrimPointValue->setText(General(g.maxUpperTrim));
-                TlblMinimumDifferentialValue->setText(General(g.minDifferential));
-            }
-            if (press.commands.size() > 1)
-                action.Command([](CHARTDevice& d) { return d.ReadDeviceVariableTrimPoints(); },
-                               true);
-            if (action.Ok()) {
-                TedaLowerTrimPoint->setText(General(device.FTrimPoints.lowerTrimPoint));
-                TedaUpperTrimPoint->setText(General(device.FTrimPoints.upperTrimPoint));
-            }
-        } else {
-            QLineEdit* edit = press.trimPoint == 1 ? TedaLowerTrimPoint : TedaUpperTrimPoint;
-            float value = 0;
-            if (Form.ReadFloatFromEdit(edit, value)) {
-                device.FTrimPoint = {0, press.trimPoint, device.FTrimGuidelines.unitsCode, value};
-                action.Command([](CHARTDevice& d) { return d.WriteDeviceVariableTrimPoint(); },
-                               true);
-            } else {
-                badValue = true;
-            }
-        }
-    } else {
-        action.Fail();
-    }
-
-    TrimOutcome outcome = TrimOutcome::Done;
-    if (!action.Ok())
-        outcome = device.GetLastErrorCode() == HART_ERR_DEVICE_RESPONSE ? TrimOutcome::DeviceRefused
-                                                                        : TrimOutcome::Failed;
-    else if (badValue)
-        outcome = TrimOutcome::BadValue;
-    TrimNext next = NextTrimStage(stage, outcome, model);
-    if (outcome == TrimOutcome::Done && next.stage != TrimStage::Idle) {
-        FTrimStage = next.stage;
-        ShowTrimStage(next.stage);
-        const bool pressure = TrimPromptsOf(model) == TrimPrompts::Pressure;
-        if (next.promptLower)
-            MessageBoxCentered(&Form, pressure ? kLowerPromptPressure : kLowerPromptTemperature,
-                               kLowerPromptCaption, MB_OK | MB_ICONINFORMATION);
-        if (next.promptUpper)
-            MessageBoxCentered(&Form, pressure ? kUpperPromptPressure : kUpperPromptTemperature,
-                               kUpperPromptCaption, MB_OK | MB_ICONINFORMATION);
-    }
-    // The more-status check judges a step that has not failed.
-    if (action.Ok() && press.moreStatus && !Form.CheckMoreStatusAvailable(slot)) {
-        action.Fail();
-        next = NextTrimStage(stage,
-                             device.GetLastErrorCode() == HART_ERR_DEVICE_RESPONSE
-                                 ? TrimOutcome::DeviceRefused
-                                 : TrimOutcome::Failed,
-                             model);
-    }
-    if (next.successBox || next.failureBox)
-        TsbTransducerTrimProcedureStopClick();
-    if (next.successBox)
-        MessageBoxCentered(&Form, "Подстройка прошла успешно.", kTrimCaption,
-                           MB_OK | MB_ICONINFORMATION);
-    if (next.failureBox)
-        MessageBoxCentered(&Form, kTrimFailedText, kTrimCaption, MB_OK | MB_ICONINFORMATION);
-    action.Finish();
-    EnableSpecificButtons(true);
-    QCoreApplication::processEvents();
-}
-
-void TSpecificPage::TsbTransducerTrimProcedureStopClick() {
-    FTrimStage = TrimStage::Idle;
-    TsbTransducerTrimProcedureStart->setText("Подстройка");
-    for (QLineEdit* edit : {TedaLowerTrimPoint, TedaUpperTrimPoint}) {
-        edit->setEnabled(false);
-        SetControlColor(edit, clBtnFace);
-        edit->clear();
-    }
-    for (QLabel* label : {TlblMinimumDifferentialValue, TlblMinimumLowerTrimPointValue,
-                          TlblMaximumLowerTrimPointValue, TlblMinimumUpperTrimPointValue,
-                          TlblMaximumUpperTrimPointValue, TlblTrimValueEngCode})
-        label->clear();
-    TsbTransducerTrimProcedureStop->setEnabled(false);
-    QCoreApplication::processEvents();
-}
-
-// ------------------------------------------ range and zero trims
-
-void TSpecificPage::ResetRangeTrimButtons() {
-    QPushButton* hidden = FRangeTrimArmed  ? TsbTransducerDiapProcedureZeroStart
-                          : FZeroTrimArmed ? TsbTransducerDiapProcedureDiapStart
-                                           : nullptr;
-    for (QPushButton* start :
-         {TsbTransducerDiapProcedureDiapStart, TsbTransducerDiapProcedureZeroStart}) {
-        start->setVisible(start != hidden);
-        start->setEnabled(start != hidden);
-    }
-    if (hidden) {
-        TsbTransducerDiapProcedureStop->setGeometry(hidden->geometry());
-        TsbTransducerDiapProcedureStop->setVisible(true);
-        TsbTransducerDiapProcedureStop->setEnabled(true);
-    } else {
-        TsbTransducerDiapProcedureStop->setVisible(false);
-        TsbTransducerDiapProcedureStop->setEnabled(false);
-    }
-    TedaMeasurePV_Val->clear();
-    TedaDeistvitVal->clear();
-    TlblDiapValueEngCode->clear();
-    TsbTransducerDiapProcedureDiapStart->setText("Подстройка диапазона");
-    TsbTransducerDiapProcedureZeroStart->setText("Подстройка нуля");
-}
-
-void TSpecificPage::TsbTransducerDiapProcedureDiapStartClick() {
-    RangeTrimPress(true);
-}
-
-void TSpecificPage::TsbTransducerDiapProcedureZeroStartClick() {
-    RangeTrimPress(false);
-}
-
-void TSpecificPage::RangeTrimPress(bool range) {
-    const int row = Form.TlbxDevicesList->currentRow();
-    if (row < 0)
-        return;
-    const uint8_t selected = Form.DeviceSlotOfListIndex(row);
-    if (selected == ombrel::kNoSlot ||
-        !ombrel::IsTemperatureDeviceType(Form.DeviceTypeOf(selected)))
-        return;
-    bool& armed = range ? FRangeTrimArmed : FZeroTrimArmed;
-    const char* const title = range ? "Подстройка диапазона" : "Подстройка нуля";
-
-    if (!armed) {
-        if (!Form.CheckExchangeIdle())
-            return;
-        MessageBoxCentered(&Form,
-                           range ? "Установите величину, равную верхнему пределу измерений."
-                                 : "Установите величину, равную нижнему пределу измерений.",
-                           title, MB_OK | MB_ICONINFORMATION);
-        Form.TrimMeasureMode() = 1;
-        armed = true;
-        FTrimSlot = selected;
-        FTrimPolledUnits.reset();
-        Form.StartExchangeThread();
-        ResetRangeTrimButtons();
-        (range ? TsbTransducerDiapProcedureDiapStart : TsbTransducerDiapProcedureZeroStart)
-            ->setText(range ? "Подстроить диапазон" : "Подстроить нуль");
-        return;
-    }
-
-    // The second press stops the thread it started; the guard would refuse
-    // that very thread.
-    Form.StopExchangeThread();
-    TDeviceAction action(Form, DeviceActionOptions().Target(FTrimSlot).Steps(2).MoreStatus(false));
-    if (!action.Begin()) {
-        TsbTransducerDiapProcedureStopClick();
-        return;
-    }
-    const uint8_t slot = action.Slot();
-    float value = 0;
-    const bool typed = Form.ReadFloatFromEdit(TedaDeistvitVal, value);
-    bool written = false;
-    if (typed && !FTrimPolledUnits) {
-        // No good measurement of this device since the trim was armed: no
-        // unit to send the point in.
-        MessageBoxCentered(&Form, kTrimFailedText, title, MB_OK | MB_ICONINFORMATION);
-    } else if (typed) {
-        CHARTDevice& device = action.Device();
-        device.FTrimPoint = {0, static_cast<uint8_t>(range ? 2 : 1), *FTrimPolledUnits, value};
-        written =
-            action.Always([](CHARTDevice& d) { return d.WriteDeviceVariableTrimPoint(); }, true);
-        action.Step();
-    }
-    if (written) {
-        TsbTransducerTrimProcedureStopClick();
-        MessageBoxCentered(
-            &Form,
-            range ? "Подстройка диапазона прошла успешно." : "Подстройка нуля прошла успешно.",
-            range ? "Подстройка диапазона." : "Подстройка нуля.", MB_OK | MB_ICONINFORMATION);
-    }
-    if (written || (!typed && action.Connected()))
-        Form.CheckMoreStatusAvailable(slot);
-    action.Finish();
-    TsbTransducerDiapProcedureStopClick();
-}
-
-void TSpecificPage::TsbTransducerDiapProcedureStopClick() {
-    Form.TrimMeasureMode() = 0;
-    Form.StopExchangeThread();
-    FRangeTrimArmed = false;
-    FZeroTrimArmed = false;
-    FTrimPolledUnits.reset();
-    ResetRangeTrimButtons();
-    QCoreApplication::processEvents();
-}
-
-// ------------------------------------------------------------ trim reset
-
-void TSpecificPage::TbtnResetDeviceVariableTrimClick() {
-    TDeviceAction action(
-        Form,
-        DeviceActionOptions().Status("Сброс").Steps(2).StepBeforeFirst().ReportConnectError());
-    if (!action.Begin())
-        return;
-    EnableSpecificButtons(false);
-    action.Device().FTrimPoint.variableCode = 0;
-    action.Command([](CHARTDevice& d) { return d.ResetDeviceVariableTrim(); }, true);
-    action.Finish("Сброс коэффициентов подстройки прошел успешно.",
-                  "Сброс коэффициентов подстройки");
-    EnableSpecificButtons(true);
 }

@@ -60,6 +60,13 @@ bool SendFactoryCommand(TTMainForm& form, TDeviceAction& action, ombrel::Factory
     return true;
 }
 
+// A procedure the user cancelled in its password dialog: it ends with no
+// more-status check and no box.
+void EndQuietly(TDeviceAction& action) {
+    action.Fail();
+    action.Finish();
+}
+
 } // namespace
 
 void TSpecificPage::ConnectServiceHandlers() {
@@ -69,6 +76,11 @@ void TSpecificPage::ConnectServiceHandlers() {
             &TSpecificPage::TsbWriteFactorySettingsClick);
     connect(TcmbxProtectState, &QComboBox::activated, this,
             &TSpecificPage::TcmbxProtectStateChange);
+    // A list emptied or refilled shows no state of a device.
+    connect(TcmbxProtectState, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (index < 0)
+            FProtectStateShown = -1;
+    });
     connect(TsbChangePassAdmin, &QPushButton::clicked, this,
             &TSpecificPage::TsbChangePassAdminClick);
     connect(TspbCalibrationKXCStart, &QPushButton::clicked, this,
@@ -87,21 +99,22 @@ void TSpecificPage::TsbResetToFactorySettingsClick() {
                            "Восстановление заводских параметров.",
                            MB_OKCANCEL | MB_ICONINFORMATION) != IDOK)
         return;
+    const ombrel::FactoryProcedure procedure =
+        ombrel::FactoryProcedureOf(Form.SelectedDeviceType(), Form.SelectedVariants());
+    const bool guarded = procedure == ombrel::FactoryProcedure::Guard;
+    // The 0xF962 ends without the more-status check.
     TDeviceAction action(Form, DeviceActionOptions()
                                    .Status("Восстановление")
                                    .Steps(8)
                                    .SlotFirst()
                                    .ReportConnectError()
-                                   .MoreStatus(false));
+                                   .MoreStatus(!guarded));
     if (!action.Begin())
         return;
-    const uint32_t type = Form.DeviceTypeOf(action.Slot());
-    const ombrel::FactoryProcedure procedure =
-        ombrel::FactoryProcedureOf(type, Form.SelectedVariants());
     EnableSpecificButtons(false);
 
     if (action.Connected() && !SendFactoryCommand(Form, action, procedure, true)) {
-        action.Finish();
+        EndQuietly(action);
         EnableSpecificButtons(true);
         return;
     }
@@ -113,7 +126,6 @@ void TSpecificPage::TsbResetToFactorySettingsClick() {
     }
     action.Step();
 
-    const bool guarded = procedure == ombrel::FactoryProcedure::Guard;
     uint8_t pollingAddress = static_cast<uint8_t>(Form.RzSpinPollingAddress->value());
     if (!guarded) {
         uint8_t loopCurrentMode = 0;
@@ -124,14 +136,8 @@ void TSpecificPage::TsbResetToFactorySettingsClick() {
     action.Command([&](CHARTDevice& d) { return d.ReadUniqueIdentifier(pollingAddress); });
     if (!guarded)
         action.Command([](CHARTDevice& d) { return d.ResetConfigurationChangedFlag(); });
-    bool ok = action.Ok();
-    if (ok) {
-        MessageBoxCentered(&Form, "Восстановление заводских параметров прошло успешно.",
-                           "Восстановление заводских параметров", MB_ICONINFORMATION);
-        if (!guarded)
-            ok = Form.CheckMoreStatusAvailable(action.Slot());
-    }
-    action.Finish();
+    const bool ok = action.Finish("Восстановление заводских параметров прошло успешно.",
+                                  "Восстановление заводских параметров", SuccessBoxOrder::BoxFirst);
     EnableSpecificButtons(true);
     if (ok) {
         TsbDeviceParametersReadParametresSpecificClick();
@@ -140,9 +146,8 @@ void TSpecificPage::TsbResetToFactorySettingsClick() {
 }
 
 void TSpecificPage::TsbWriteFactorySettingsClick() {
-    TDeviceAction action(
-        Form,
-        DeviceActionOptions().Status("Запись").SlotFirst().ReportConnectError().MoreStatus(false));
+    TDeviceAction action(Form,
+                         DeviceActionOptions().Status("Запись").SlotFirst().ReportConnectError());
     if (!action.Begin())
         return;
     EnableSpecificButtons(false);
@@ -150,27 +155,32 @@ void TSpecificPage::TsbWriteFactorySettingsClick() {
         const uint32_t type = Form.DeviceTypeOf(action.Slot());
         if (!SendFactoryCommand(Form, action,
                                 ombrel::FactoryProcedureOf(type, Form.SelectedVariants()), false)) {
-            action.Finish();
+            EndQuietly(action);
             EnableSpecificButtons(true);
             return;
         }
-        if (action.Ok()) {
-            MessageBoxCentered(&Form, "Запись заводских параметров прошла успешно.",
-                               "Запись заводских параметров", MB_ICONINFORMATION);
-            Form.CheckMoreStatusAvailable(action.Slot());
-        }
     }
-    action.Finish();
+    action.Finish("Запись заводских параметров прошла успешно.", "Запись заводских параметров",
+                  SuccessBoxOrder::BoxFirst);
     EnableSpecificButtons(true);
 }
 
 // ---------------------------------------------------- write protection
 
 void TSpecificPage::TcmbxProtectStateChange() {
-    // Item 0 "Включена", item 1 "Отключена"; the combo shows the other item
-    // again unless the change is carried out.
-    const bool switchOn = TcmbxProtectState->currentIndex() == 0;
+    // Item 0 "Включена", item 1 "Отключена". A pick of the item already shown
+    // changes nothing; the combo shows the other item again unless the change
+    // is carried out.
+    const int picked = TcmbxProtectState->currentIndex();
+    if (picked == FProtectStateShown)
+        return;
+    const bool switchOn = picked == 0;
     const int before = switchOn ? 1 : 0;
+    ChangeProtectState(switchOn, before);
+    FProtectStateShown = TcmbxProtectState->currentIndex();
+}
+
+void TSpecificPage::ChangeProtectState(bool switchOn, int before) {
     TDeviceAction action(Form, DeviceActionOptions().MoreStatus(false));
     if (!action.Begin() || !action.Connected() ||
         !ombrel::IsAdminPasswordDeviceType(Form.SelectedDeviceType(), Form.SelectedVariants())) {
@@ -210,12 +220,9 @@ void TSpecificPage::TspbCalibrationKXCStartClick() {
     const uint32_t type = Form.SelectedDeviceType();
     if (!ombrel::IsTemperatureDeviceType(type))
         return;
-    TDeviceAction action(Form, DeviceActionOptions()
-                                   .Status("Калибровка КХС")
-                                   .Steps(10)
-                                   .SlotFirst()
-                                   .ReportConnectError()
-                                   .MoreStatus(false));
+    TDeviceAction action(
+        Form,
+        DeviceActionOptions().Status("Калибровка КХС").Steps(10).SlotFirst().ReportConnectError());
     Form.KxcStopRequested() = 0;
     if (!action.Begin())
         return;
@@ -227,7 +234,10 @@ void TSpecificPage::TspbCalibrationKXCStartClick() {
 
     CalibrateKxc(action, ombrel::IsSensorTableBDeviceType(type));
 
-    action.Finish();
+    // A stop is no failure: the more-status check follows it too, and the box
+    // only a calibration that ran to its end.
+    action.Finish(Form.KxcStopRequested() == 0 ? "Калибровка прошла успешно." : "", kKxcCaption,
+                  SuccessBoxOrder::CheckFirst);
     EnableSpecificButtons(true);
     Form.KxcStopRequested() = 0;
     TspbCalibrationKXCStart->show();
@@ -307,9 +317,6 @@ void TSpecificPage::CalibrateKxc(TDeviceAction& action, bool lumq) {
             action.Command([](CHARTDevice& d) { return d.WriteCalibrCoeffBlock5(); });
         }
     }
-
-    if (action.Ok() && Form.CheckMoreStatusAvailable(action.Slot()) && Form.KxcStopRequested() == 0)
-        MessageBoxCentered(&Form, "Калибровка прошла успешно.", kKxcCaption, MB_ICONINFORMATION);
 }
 
 void TSpecificPage::TspbCalibrationKXCStopClick() {
@@ -319,9 +326,8 @@ void TSpecificPage::TspbCalibrationKXCStopClick() {
 // ------------------------------------------------------ indication test
 
 void TSpecificPage::TspbTestIndicationClick() {
-    TDeviceAction action(
-        Form,
-        DeviceActionOptions().Status("Тест").SlotFirst().ReportConnectError().MoreStatus(false));
+    TDeviceAction action(Form,
+                         DeviceActionOptions().Status("Тест").SlotFirst().ReportConnectError());
     if (!action.Begin())
         return;
     EnableSpecificButtons(false);
@@ -329,11 +335,7 @@ void TSpecificPage::TspbTestIndicationClick() {
         action.Command([](CHARTDevice& d) { return d.Squawk(ombrel::kSquawkIndicationTest); });
     else
         action.Command([](CHARTDevice& d) { return d.C144_StartIndicationTest(); });
-    if (action.Ok()) {
-        MessageBoxCentered(&Form, "Тестирование индикации запущено успешно.",
-                           "Тестирование индикации", MB_ICONINFORMATION);
-        Form.CheckMoreStatusAvailable(action.Slot());
-    }
-    action.Finish();
+    action.Finish("Тестирование индикации запущено успешно.", "Тестирование индикации",
+                  SuccessBoxOrder::BoxFirst);
     EnableSpecificButtons(true);
 }

@@ -1,8 +1,7 @@
-// The Specific page's write and trim decisions, without widgets: which groups
-// of the page changed against what the device's last read left in its device
-// object, the commands that send them in their order and variant, the values
-// each group stores when its command succeeds, and the steps of the two-point
-// sensor trim.
+// The Specific page's write decisions, without widgets: which groups of the
+// page changed against what the device's last read left in its device
+// object, the commands that send them in their order and variant, and the
+// values each group stores when its command succeeds.
 //
 // A group is compared only when a read of the selected device filled it
 // (SpecificReadGroup bits); a number is compared with the stored value as
@@ -160,38 +159,5 @@ SpecificWritePlan PlanSpecificTemperatureRelayWrite(const SpecificWriteInputs& i
 // Copies one group of values between stored sets (and device objects).
 void StoreGroup(SpecificGroup group, const SpecificStored& from, SpecificStored& to);
 void StoreGroup(SpecificGroup group, const SpecificStored& from, CHARTDevice& to);
-
-// ------------------------------------------------------ two-point trim
-
-enum class TrimStage { Idle, Lower, Upper };
-enum class TrimPrompts { Pressure, Temperature, None };
-// The prompts of the two-point trim for a model.
-TrimPrompts TrimPromptsOf(const SpecificModel& model);
-
-// One press of the two-point trim's step button: the commands it sends, in
-// order (81 then 80, except 80 for the 0xF962; or 82 with the point), and
-// whether it ends with the more-status check.
-struct TrimPressPlan {
-    std::vector<int> commands;
-    uint8_t trimPoint = 0; // 1 lower, 2 upper; 0 for the first press
-    bool moreStatus = true;
-};
-TrimPressPlan PlanTrimPress(TrimStage stage, const SpecificModel& model);
-
-// What follows a press: the next stage and what is shown.
-enum class TrimOutcome {
-    Done,          // every command and the more-status check succeeded
-    DeviceRefused, // a command answered with a response code
-    Failed,        // the connect, the library or the more-status check
-    BadValue,      // the typed point is not a number: nothing was sent
-};
-struct TrimNext {
-    TrimStage stage;
-    bool promptLower = false;
-    bool promptUpper = false;
-    bool successBox = false; // "Подстройка прошла успешно."
-    bool failureBox = false; // "Подстройка непрошла."
-};
-TrimNext NextTrimStage(TrimStage stage, TrimOutcome outcome, const SpecificModel& model);
 
 } // namespace ombrel

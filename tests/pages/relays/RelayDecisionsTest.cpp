@@ -14,7 +14,6 @@
 namespace {
 
 using ombrel::OneRelayEntries;
-using ombrel::OneRelayList;
 using ombrel::OneRelayValues;
 using ombrel::TwoRelayCommand;
 using ombrel::TwoRelayEntries;
@@ -48,7 +47,6 @@ TEST(RelayDecisions, OneRelayWrite) {
         std::vector<uint8_t> commands;
         std::function<void(OneRelayValues&)> sent; // the values the commands carry
         bool refused = false;
-        std::vector<OneRelayList> unselected = {};
     };
     OneRelayValues stored = kOneRelay;
     stored.setpoint1 = 2.34f;
@@ -97,16 +95,12 @@ TEST(RelayDecisions, OneRelayWrite) {
              e.delay = 4.0f;
          },
          {156},
-         [](OneRelayValues& v) { v.delay = 4.0f; },
-         false,
-         {OneRelayList::TestMode}},
+         [](OneRelayValues& v) { v.delay = 4.0f; }},
         {"test mode 3 untouched",
          testMode3,
          [](OneRelayEntries& e) { e.testMode.reset(); },
          {},
-         [](OneRelayValues&) {},
-         false,
-         {OneRelayList::TestMode}},
+         [](OneRelayValues&) {}},
         {"an empty set-point type keeps its code",
          kOneRelay,
          [](OneRelayEntries& e) {
@@ -114,9 +108,7 @@ TEST(RelayDecisions, OneRelayWrite) {
              e.setpoint2 = 80.0f;
          },
          {154},
-         [](OneRelayValues& v) { v.setpoint2 = 80.0f; },
-         false,
-         {OneRelayList::SetType}},
+         [](OneRelayValues& v) { v.setpoint2 = 80.0f; }},
         {"a delay that is no number",
          kOneRelay,
          [](OneRelayEntries& e) {
@@ -136,7 +128,6 @@ TEST(RelayDecisions, OneRelayWrite) {
         EXPECT_EQ(plan.commands, c.commands) << c.name;
         EXPECT_EQ(plan.values, sent) << c.name;
         EXPECT_EQ(plan.refused, c.refused) << c.name;
-        EXPECT_EQ(plan.unselected, c.unselected) << c.name;
     }
 }
 
@@ -286,13 +277,21 @@ TEST(RelayDecisions, TwoRelayRefusedCommandPutsBackItsFields) {
     }
 }
 
-TEST(RelayDecisions, PageWritableOnlyWhenAReadFilledIt) {
+// A command goes only when a read of the device filled the fields it
+// carries.
+TEST(RelayDecisions, CommandsOnlyOfWhatAReadFilled) {
     using namespace ombrel;
-    EXPECT_TRUE(RelayPageWritable(0xE30D, kOneRelayPageRead));
-    EXPECT_FALSE(RelayPageWritable(0xE30D, kOneRelayPageRead & ~kReadRelaySetting));
-    EXPECT_TRUE(RelayPageWritable(0xE330, kReadRelay1 | kReadRelay2));
-    EXPECT_FALSE(RelayPageWritable(0xE330, kReadRelay1));
-    EXPECT_FALSE(RelayPageWritable(0xE19A, kOneRelayPageRead | kTwoRelayPageRead));
+    const uint32_t all =
+        kReadRelayTestMode | kReadRelayActivation | kReadRelayDelay | kReadRelaySetting;
+    for (uint8_t command : {150, 152, 156, 154}) {
+        EXPECT_TRUE(OneRelayCommandRead(command, all)) << int(command);
+        EXPECT_FALSE(OneRelayCommandRead(command, 0)) << int(command);
+    }
+    EXPECT_FALSE(OneRelayCommandRead(154, all & ~kReadRelaySetting));
+    EXPECT_TRUE(OneRelayCommandRead(150, kReadRelayTestMode));
+    EXPECT_TRUE(TwoRelayCommandRead({165, 0}, kReadRelay1));
+    EXPECT_FALSE(TwoRelayCommandRead({166, 1}, kReadRelay1));
+    EXPECT_TRUE(TwoRelayCommandRead({167, 1}, kReadRelay1 | kReadRelay2));
 }
 
 TEST(RelayDecisions, ValuesComparedAsShown) {

@@ -67,6 +67,17 @@ hartsim::Fault Refused(int command, uint8_t code, unsigned after = 0) {
     return f;
 }
 
+const QString kBadNumber = "Неверные данные в выделенном поле.";
+const QString kNoChanges = "Нет изменений на странице. Запись в прибор не проводилась.";
+
+// The texts of the boxes shown since the last Clear().
+std::vector<QString> Texts(ProgramLine& line) {
+    std::vector<QString> out;
+    for (const MessageBoxRequest& box : line.boxes().Shown())
+        out.push_back(box.text);
+    return out;
+}
+
 bool Lit(const TShape* lamp) {
     return lamp->brushColor() == clYellow && lamp->penColor() == clBlack;
 }
@@ -86,7 +97,13 @@ TEST(RelayPage, OneRelayReadChangeWrite) {
         d.maker138.relayDelay = 1.5f;
     });
     TRelayPage& p = r.page();
-    EXPECT_FALSE(p.TsbRelayParametersWrite->isEnabled());
+    // Before any read: each empty edit says so, then the no-changes box;
+    // nothing is sent.
+    EXPECT_TRUE(p.TsbRelayParametersWrite->isEnabled());
+    r.Write();
+    EXPECT_TRUE(r.line.Commands().empty());
+    EXPECT_EQ(Texts(r.line),
+              (std::vector<QString>{kBadNumber, kBadNumber, kBadNumber, kBadNumber, kNoChanges}));
     r.Read();
     EXPECT_EQ(r.line.Commands(), (std::vector<int>{149, 151, 155, 153}));
     EXPECT_EQ(r.line.boxes().Count(), 0u);
@@ -137,12 +154,12 @@ TEST(RelayPage, OneRelayRefusedTestModeStillWritesTheDelay) {
     EXPECT_EQ(r.page().TedaRelayActivationDelay->text(), "3.0");
 }
 
-// A failed read empties the page and shows its error; the write is then
-// refused: nothing of an earlier read is written.
+// A failed read empties the page and shows its error; nothing of an earlier
+// read is written then, even where the user types values over the empty
+// fields.
 TEST(RelayPage, OneRelayFailedReadLeavesNothingToWrite) {
     RelayLine r("E30D", 3);
     r.Read();
-    ASSERT_TRUE(r.page().TsbRelayParametersWrite->isEnabled());
     r.line.sim().AddFault(r.device, Refused(155, 6));
     r.Read();
     EXPECT_EQ(r.line.Commands(), (std::vector<int>{149, 151, 155}));
@@ -150,15 +167,17 @@ TEST(RelayPage, OneRelayFailedReadLeavesNothingToWrite) {
     EXPECT_TRUE(r.page().TedaRelayActivationDelay->text().isEmpty());
     EXPECT_TRUE(r.page().TedaRelaySet1->text().isEmpty());
     EXPECT_EQ(r.page().TcmbxRelaySetType->currentIndex(), -1);
-    EXPECT_FALSE(r.page().TsbRelayParametersWrite->isEnabled());
-    r.Clear();
-    r.page().TsbRelayParametersWriteClick();
+    for (QLineEdit* edit : {r.page().TedaRelayActivationDelay, r.page().TedaRelaySet1,
+                            r.page().TedaRelaySet2, r.page().TedaRelayHysteresis})
+        edit->setText("5.0");
+    r.Write();
     EXPECT_TRUE(r.line.Commands().empty());
+    EXPECT_EQ(Texts(r.line), std::vector<QString>{kNoChanges});
 }
 
-// A read of one device is never written to another: the selection of a
-// device disables the write until a read of it.
-TEST(RelayPage, SelectionDisablesTheWrite) {
+// A read of one device is never written to another: after the selection of
+// a second device of the type, a write sends nothing until a read of it.
+TEST(RelayPage, SelectionLeavesNothingToWrite) {
     RelayLine r("E330", 11);
     const std::size_t second = r.line.AddModel("E330", 12);
     r.line.sim().WithDevice(second,
@@ -166,28 +185,26 @@ TEST(RelayPage, SelectionDisablesTheWrite) {
     ASSERT_TRUE(r.line.Identify(12));
     ASSERT_TRUE(r.line.Select(11));
     r.Read();
-    ASSERT_TRUE(r.page().TsbRelayParametersWrite->isEnabled());
     ASSERT_TRUE(r.line.Select(12));
-    EXPECT_FALSE(r.page().TsbRelayParametersWrite->isEnabled());
-    r.Clear();
-    r.page().TsbRelayParametersWriteClick();
+    r.page().TeditSetpointValueRelay1->setText("3.5");
+    r.Write();
     EXPECT_TRUE(r.line.Commands().empty());
-    EXPECT_EQ(r.line.boxes().Count(), 0u);
+    ASSERT_FALSE(r.line.boxes().Shown().empty());
+    EXPECT_EQ(r.line.boxes().Last().text, kNoChanges);
     r.Read();
     EXPECT_EQ(r.page().TeditSetpointValueRelay1->text(), "7.000");
-    EXPECT_TRUE(r.page().TsbRelayParametersWrite->isEnabled());
 }
 
-// A test mode the list lacks: no selection, and with nothing else changed a
-// box that names the list.
+// A test mode the list lacks: no selection, and with nothing else changed
+// the no-changes box.
 TEST(RelayPage, OneRelayTestModeOutsideTheList) {
     RelayLine r("E30D", 4, [](hartsim::Device& d) { d.maker138.relayTestMode = 3; });
     r.Read();
     EXPECT_EQ(r.page().TcmbxRelayTestMode->currentIndex(), -1);
     r.Write();
     EXPECT_TRUE(r.line.Commands().empty());
-    ASSERT_EQ(r.line.boxes().Count(), 1u);
-    EXPECT_TRUE(r.line.boxes().Last().text.contains("\"Режим тестирования\""));
+    EXPECT_EQ(Texts(r.line), std::vector<QString>{kNoChanges});
+    EXPECT_EQ(r.line.boxes().Last().caption, "Нет изменений на странице.");
     EXPECT_EQ(r.Store().relayTestMode, 3);
 }
 
@@ -270,11 +287,10 @@ TEST(RelayPage, TwoRelayRefusedSetPointGoesOn) {
 }
 
 // Relay 2's 164 refused: its box names the relay, relay 2's controls stay
-// empty, the write is disabled.
+// empty, and a write sends relay 1 alone.
 TEST(RelayPage, TwoRelayRefusedSecondRelay) {
     RelayLine r("E330", 9);
     r.Read();
-    ASSERT_TRUE(r.page().TsbRelayParametersWrite->isEnabled());
     r.line.sim().AddFault(r.device, Refused(164, 2, 1));
     r.Read();
     EXPECT_EQ(r.line.Commands(), (std::vector<int>{164, 164}));
@@ -285,8 +301,15 @@ TEST(RelayPage, TwoRelayRefusedSecondRelay) {
     EXPECT_TRUE(p.TeditSetpointValueRelay2->text().isEmpty());
     EXPECT_EQ(p.TcmbxTypeSetpointRelay2->currentIndex(), -1);
     EXPECT_EQ(p.TlblTypeRelay2->text(), "n/a");
-    EXPECT_FALSE(p.TsbRelayParametersWrite->isEnabled());
     EXPECT_TRUE(p.TeditSetpointValueRelay2->isEnabled());
+    p.TeditSetpointValueRelay1->setText("3.5");
+    p.TeditSetpointValueRelay2->setText("4.5");
+    p.TeditActivationDelayRelay2->setText("1.0");
+    p.TeditHysteresisRelay2->setText("1.0");
+    r.Write();
+    EXPECT_EQ(r.line.Commands(), (std::vector<int>{165}));
+    EXPECT_EQ(r.line.sim().Requests()[0].data[0], 0);
+    EXPECT_FLOAT_EQ(r.Store().relays[0].setpoint, 3.5f);
 }
 
 // The status bytes light the lamps of both pages at once.

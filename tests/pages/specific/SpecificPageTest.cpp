@@ -157,6 +157,30 @@ TEST(SpecificPage, FailedCommandEndsTheRead) {
     EXPECT_EQ(s.line.state().ExchangeBusy(), 0);
 }
 
+// Each reader talks to the slot it is given, whatever line is selected.
+TEST(SpecificPage, ReadersTakeTheirSlot) {
+    SpecificLine s;
+    s.Add(Profile(1, 0xE0CA));
+    const std::size_t pressure = s.Add(Profile(2, 0xE0CA));
+    const std::size_t temperature = s.Add(Profile(3, 0xE199));
+    const std::size_t relay = s.Add(Profile(4, 0xE30D));
+    for (uint8_t address : {2, 3, 4, 1})
+        ASSERT_TRUE(s.line.Identify(address));
+    ASSERT_TRUE(s.line.Select(1));
+    const std::pair<std::function<void()>, std::size_t> reads[] = {
+        {[&] { s.page().ReadSpecificPressure(2); }, pressure},
+        {[&] { s.page().ReadSpecificTemperature(3); }, temperature},
+        {[&] { s.page().ReadSpecificTemperatureRelay(4); }, relay},
+    };
+    for (const auto& [read, device] : reads) {
+        s.line.sim().Log().Clear();
+        read();
+        ASSERT_FALSE(s.line.sim().Requests().empty()) << device;
+        for (const hartsim::LoggedRequest& r : s.line.sim().Requests())
+            EXPECT_EQ(r.device, static_cast<int>(device)) << r.number;
+    }
+}
+
 TEST(SpecificPage, TemperatureReads) {
     SpecificLine s;
     // A thermocouple input has no square-root relation.
@@ -334,6 +358,16 @@ TEST(SpecificPage, KeypadDigitsTypedInTurn) {
     EXPECT_EQ(ScriptedMessageBoxes::Icon(s.line.boxes().Last()), MB_ICONERROR);
     EXPECT_TRUE(page.TedaPasswdDigit2->hasFocus());
     EXPECT_FALSE(page.CheckKeypadPasswordDigits());
+
+    // A click on the write button from the empty edit: the writer's box
+    // alone, and nothing sent.
+    s.line.boxes().Clear();
+    s.line.sim().Log().Clear();
+    QTest::mouseClick(page.TsbDeviceParametersWriteParametresSpecific, Qt::LeftButton);
+    s.line.Pump(std::chrono::milliseconds(100));
+    ASSERT_EQ(s.line.boxes().Count(), 1u);
+    EXPECT_EQ(s.line.boxes().Last().text, "Введите цифру в поле ввода пароля.");
+    EXPECT_TRUE(s.Commands().empty());
     form.hide();
 }
 

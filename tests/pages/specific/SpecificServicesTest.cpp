@@ -294,6 +294,21 @@ TEST(SpecificServices, WriteProtection) {
     const std::size_t device = s.Add(testsupport::TypeProfile(10, 0xE330));
     auto sim = [&](auto f) { return s.line.sim().WithDevice(device, f); };
     s.Select(10);
+    // A pick of the item shown changes nothing: no dialog, no box, nothing
+    // sent, the list as it was.
+    auto pickShown = [&](int item) {
+        s.line.sim().Log().Clear();
+        s.line.boxes().Clear();
+        s.forms.shown.clear();
+        s.PickProtectState(item);
+        EXPECT_TRUE(s.forms.shown.empty()) << item;
+        EXPECT_EQ(s.line.boxes().Count(), 0u) << item;
+        EXPECT_TRUE(s.line.Commands().empty()) << item;
+        EXPECT_EQ(s.page().TcmbxProtectState->currentIndex(), item);
+    };
+    s.page().TsbDeviceParametersReadParametresSpecificClick();
+    ASSERT_EQ(s.page().TcmbxProtectState->currentIndex(), 1);
+    pickShown(1);
 
     // On, with the warning cancelled: nothing sent, "Отключена" again.
     s.line.boxes().Answer(IDCANCEL);
@@ -308,6 +323,7 @@ TEST(SpecificServices, WriteProtection) {
     EXPECT_TRUE(s.Shown("Защита включена."));
     EXPECT_TRUE(sim([](hartsim::Device& d) { return d.maker138.writeProtected; }));
     EXPECT_EQ(s.page().TcmbxProtectState->currentIndex(), 0);
+    pickShown(0);
 
     // Off: a bad entry is refused in the dialog and nothing is sent; a wrong
     // password is the device's refusal; the right one switches it off. The

@@ -125,6 +125,28 @@ TEST(SpecificWritePage, RefusedCommandPutsItsGroupBack) {
     EXPECT_EQ(after.LowAlarmCurrent, before.LowAlarmCurrent);
 }
 
+// Two devices of a type in a row: the page still shows the first one's
+// values, and a write to the second before a read of it sends nothing.
+TEST(SpecificWritePage, SecondDeviceUnreadIsNotWritten) {
+    WriteLine s;
+    s.line.AddModel("E0CB", 1);
+    s.line.AddModel("E0CB", 2);
+    ASSERT_TRUE(s.line.Identify(2));
+    s.Read(1);
+    ASSERT_TRUE(s.line.Select(1));
+    ASSERT_TRUE(s.line.Select(2));
+    s.page().TedaOffsetScale->setText("1.5");
+    s.line.sim().Log().Clear();
+    s.line.boxes().Clear();
+    s.Write();
+    EXPECT_TRUE(s.Commands().empty());
+    ASSERT_EQ(s.line.boxes().Count(), 1u);
+    EXPECT_EQ(s.line.boxes().Last().text,
+              "Параметры прибора не прочитаны. Запись в прибор не проводилась.\n"
+              "Прочитайте параметры и повторите запись.");
+    EXPECT_TRUE(s.page().TsbDeviceParametersWriteParametresSpecific->isEnabled());
+}
+
 // A keypad digit left empty: the box, and the port is not opened.
 TEST(SpecificWritePage, KeypadDigitsCheckedBeforeTheExchange) {
     WriteLine s;
@@ -148,6 +170,20 @@ TEST(SpecificWritePage, ZeroTrimAndTrimReset) {
     EXPECT_EQ(s.Commands(), (std::vector<int>{43, 83}));
     EXPECT_EQ(s.Texts(), (std::vector<QString>{"Подстройка нуля прошла успешно.",
                                                "Сброс коэффициентов подстройки прошел успешно."}));
+
+    // The box comes before the more-status check: a failed command 48 does
+    // not take it away.
+    s.line.sim().WithDevice(0, [](hartsim::Device& d) { d.status = 0x10; });
+    hartsim::Fault refused;
+    refused.command = 48;
+    refused.responseCodes = {6};
+    s.line.sim().AddFault(0, refused);
+    s.line.sim().Log().Clear();
+    s.line.boxes().Clear();
+    s.page().TbtnResetDeviceVariableTrimClick();
+    EXPECT_EQ(s.Commands(), (std::vector<int>{83, 48}));
+    ASSERT_FALSE(s.Texts().empty());
+    EXPECT_EQ(s.Texts()[0], "Сброс коэффициентов подстройки прошел успешно.");
 }
 
 // The two-point trim on the line: an idle press on 0xF962 reads the
@@ -185,6 +221,23 @@ TEST(SpecificWritePage, TwoPointTrim) {
     EXPECT_EQ(s.Texts(), std::vector<QString>{"Подстройка прошла успешно."});
     EXPECT_EQ(page.TsbTransducerTrimProcedureStart->text(), "Подстройка");
     EXPECT_FALSE(page.TedaUpperTrimPoint->isEnabled());
+
+    // The success box comes before the more-status check; a check that gets
+    // no answer then ends the trim with its failure box.
+    page.TsbTransducerTrimProcedureStartClick();
+    page.TsbTransducerTrimProcedureStartClick();
+    ASSERT_EQ(page.TedaUpperTrimPoint->isEnabled(), true);
+    s.line.sim().WithDevice(1, [](hartsim::Device& d) { d.status = 0x10; });
+    hartsim::Fault silent;
+    silent.command = 48;
+    silent.silent = true;
+    s.line.sim().AddFault(1, silent);
+    page.TedaUpperTrimPoint->setText("99");
+    s.line.boxes().Clear();
+    page.TsbTransducerTrimProcedureStartClick();
+    EXPECT_EQ(s.Texts(),
+              (std::vector<QString>{"Подстройка прошла успешно.", "Подстройка непрошла."}));
+    EXPECT_EQ(page.TsbTransducerTrimProcedureStart->text(), "Подстройка");
 }
 
 // The range trim on the exchange thread's live value: the first press shows
