@@ -153,6 +153,7 @@ bool TTMainForm::ConnectDevice(uint8_t slot) {
     if (slot >= kSlots)
         return false;
     FConnectedSlot = slot;
+    UpdateModemPortCommands();
     return FDevices[slot].ConnectMExFast(port.c_str(), slot, FRtsAuto) != 0;
 }
 
@@ -168,6 +169,12 @@ void TTMainForm::DisconnectDevice() {
         TFormHartModem->UpdateMeasuredValue();
         TFormHartModem->EnableTimers(true);
     }
+    UpdateModemPortCommands();
+}
+
+void TTMainForm::UpdateModemPortCommands() {
+    if (TFormHartModem)
+        TFormHartModem->LockPortCommands(FSearchMode || FConnectedSlot < kSlots);
 }
 
 // ---------------------------------------------------- command results
