@@ -5,6 +5,7 @@
 #include "MonitorPage.h"
 #include "ProgramLine.h"
 #include "SpecificPage.h"
+#include "UserActions.h"
 
 #include "AdditionalDeviceStatus.h"
 
@@ -17,11 +18,14 @@
 #include <QProgressBar>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTest>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <vector>
 
 using testsupport::ProgramLine;
 using testsupport::RequestsOf;
@@ -92,6 +96,51 @@ TEST(ExchangeTest, SecondActionAndTabChangeAreRefusedWhileAnActionRuns) {
     ClickTab(form.TPageControlWork, infoTab);
     EXPECT_EQ(form.TPageControlWork->currentWidget(), form.TtbshtDeviceInformantion);
     EXPECT_EQ(line.boxes().Count(), 2u);
+}
+
+// The keyboard's tab changes go round the tabs that the device's layout
+// shows: on a voltage-output 0xE330 the hidden loop-current page, whose
+// procedures would write a current output, is never opened.
+TEST(ExchangeTest, KeyboardTabChangesSkipHiddenTabs) {
+    ProgramLine line;
+    line.AddModel("E330-voltage", 2);
+    line.Start();
+    TTMainForm& form = line.form();
+    ASSERT_TRUE(line.Identify(2));
+    ASSERT_TRUE(line.Select(2));
+    QTabWidget* pages = form.TPageControlWork;
+    ASSERT_FALSE(pages->isTabVisible(pages->indexOf(form.TtbshtLoopCurrent)));
+    ASSERT_TRUE(pages->isTabVisible(pages->indexOf(form.TtbshtUnifiedSignal)));
+    std::vector<int> shown;
+    for (int i = 0; i < pages->count(); ++i)
+        if (pages->isTabVisible(i) && pages->isTabEnabled(i))
+            shown.push_back(i);
+    ASSERT_GE(shown.size(), 3u);
+
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int step;
+    } keys[] = {
+        {Qt::Key_Tab, Qt::ControlModifier, 1},
+        {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, -1},
+        {Qt::Key_PageDown, Qt::ControlModifier, 1},
+        {Qt::Key_PageUp, Qt::ControlModifier, -1},
+    };
+    const int n = static_cast<int>(shown.size());
+    for (const auto& k : keys) {
+        int at = static_cast<int>(std::find(shown.begin(), shown.end(), pages->currentIndex()) -
+                                  shown.begin());
+        ASSERT_LT(at, n);
+        // Once round, from the page in front and from the focused tab bar.
+        for (int i = 0; i < 2 * n; ++i) {
+            QWidget* target = i < n ? pages->currentWidget() : pages->tabBar();
+            QTest::keyClick(target, k.key, k.modifiers);
+            at = (at + n + k.step) % n;
+            ASSERT_EQ(pages->currentIndex(), shown[at]) << "key " << k.key << ", press " << i;
+        }
+    }
+    EXPECT_EQ(line.boxes().Count(), 0u) << testsupport::BoxTexts(line.boxes());
 }
 
 // The list's selection moves to another device during the action: the port
