@@ -16,6 +16,7 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QProgressBar>
+#include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -96,6 +97,44 @@ TEST(ExchangeTest, SecondActionAndTabChangeAreRefusedWhileAnActionRuns) {
     ClickTab(form.TPageControlWork, infoTab);
     EXPECT_EQ(form.TPageControlWork->currentWidget(), form.TtbshtDeviceInformantion);
     EXPECT_EQ(line.boxes().Count(), 2u);
+}
+
+// A tab's read runs once the tab change is on the screen: not inside the show
+// event, while the tab stack does not paint and the old page stays in view,
+// but right after it.
+TEST(ExchangeTest, ATabsReadRunsAfterTheChangeIsPainted) {
+    ProgramLine line;
+    line.Add(At(3));
+    line.Start();
+    TTMainForm& form = line.form();
+    ASSERT_TRUE(line.Identify(3));
+    form.SetTabSheetVisible(form.TtbshtDeviceInformantion, true);
+    line.state().SetAutoReadDeviceParametres(true);
+    form.show();
+    // The read's connect fails and says so: the box shows what was on the
+    // screen meanwhile.
+    line.SelectPort("ttyNOSUCH0");
+    auto* stack =
+        form.TPageControlWork->findChild<QStackedWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_NE(stack, nullptr);
+    int boxes = 0;
+    bool painting = false;
+    bool pageShown = false;
+    MessageBoxPresenter scripted = SetMessageBoxPresenter([&](const MessageBoxRequest&) {
+        ++boxes;
+        painting = stack->updatesEnabled();
+        pageShown = stack->currentWidget() == form.TtbshtDeviceInformantion &&
+                    form.TtbshtDeviceInformantion->isVisible();
+        return IDOK;
+    });
+    ClickTab(form.TPageControlWork, form.TPageControlWork->indexOf(form.TtbshtDeviceInformantion));
+    EXPECT_EQ(form.TPageControlWork->currentWidget(), form.TtbshtDeviceInformantion);
+    EXPECT_EQ(boxes, 0);
+    QCoreApplication::processEvents();
+    SetMessageBoxPresenter(std::move(scripted));
+    EXPECT_EQ(boxes, 1);
+    EXPECT_TRUE(painting);
+    EXPECT_TRUE(pageShown);
 }
 
 // The keyboard's tab changes go round the tabs that the device's layout
