@@ -260,10 +260,13 @@ void TTFormAdditionalDeviceStatus::closeEvent(QCloseEvent* event) {
 }
 
 void TTFormAdditionalDeviceStatus::showEvent(QShowEvent* event) {
-    // Centred on the main window.
+    // Centred on the main window, and kept on the screen's work area: the
+    // window is wider than the main window, which may stand near an edge.
     if (TMainForm && !event->spontaneous()) {
         const QRect owner = TMainForm->frameGeometry();
-        move(owner.center() - QPoint(width() / 2, height() / 2));
+        QScreen* shownOn = TMainForm->screen();
+        const QRect work = shownOn ? shownOn->availableGeometry() : owner;
+        move(CenteredBoxPosition(owner, frameGeometry().size(), work));
     }
     QWidget::showEvent(event);
 }

@@ -39,9 +39,23 @@ void TDevicePage::OnSheetShow(std::function<void()> handler) {
 }
 
 bool TDevicePage::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == FSheet && event->type() == QEvent::Show && FShowHandler)
-        FShowHandler();
+    // The show event comes while the tab stack has its updates switched off:
+    // the handler's read would run with the bar on the new tab and the old
+    // page still painted. It runs once the change is on the screen.
+    if (watched == FSheet && event->type() == QEvent::Show && FShowHandler && !FShowQueued) {
+        FShowQueued = true;
+        QMetaObject::invokeMethod(this, &TDevicePage::RunShowHandler, Qt::QueuedConnection);
+    }
     return QWidget::eventFilter(watched, event);
+}
+
+void TDevicePage::RunShowHandler() {
+    FShowQueued = false;
+    // A sheet hidden again in between (another tab chosen) reads nothing.
+    if (!FSheet->isVisible())
+        return;
+    FSheet->window()->repaint();
+    FShowHandler();
 }
 
 void TDevicePage::UseDecimalPoint() {

@@ -122,7 +122,8 @@ protected:
     // filled the page: nothing was sent.
     void ReportNotRead();
 
-    // Runs handler each time the page's tab sheet is shown (the tab's OnShow).
+    // Runs handler each time the page's tab sheet is shown (the tab's OnShow),
+    // once the tab change has been painted (queued).
     void OnSheetShow(std::function<void()> handler);
 
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -130,6 +131,10 @@ protected:
     TTMainForm& Form;
 
 private:
+    // The OnShow handler, after the tab change has been painted.
+    void RunShowHandler();
+
     QWidget* FSheet;
     std::function<void()> FShowHandler;
+    bool FShowQueued = false;
 };

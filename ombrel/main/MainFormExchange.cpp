@@ -38,8 +38,10 @@ constexpr uint32_t kModemReadingPollMs = 10;
 // - the arrow keys on the focused tab bar, and Ctrl+Tab, Ctrl+Shift+Tab,
 //   Ctrl+PgUp, Ctrl+PgDown anywhere in the page control.
 // A refused change is swallowed here, so the other page is never shown; an
-// allowed one goes on to Qt untouched. The mouse wheel over the bar, which
-// the Windows page control does not know, changes no tab.
+// allowed mouse press or arrow key goes on to Qt untouched. The Ctrl keys
+// change the tab here: Qt's tab widget steps over disabled tabs only, and
+// would open a tab that the device's layout hides. The mouse wheel over the
+// bar, which the Windows page control does not know, changes no tab.
 class TabChangeVeto : public QObject {
 public:
     TabChangeVeto(TTMainForm* form, QTabWidget* pages)
@@ -53,7 +55,7 @@ protected:
         if (watched == bar_)
             return FilterTabBar(event);
         if (watched == pages_ && event->type() == QEvent::KeyPress)
-            return IsPageSwitchKey(static_cast<QKeyEvent*>(event)) && !Allowed();
+            return SwitchByKey(static_cast<QKeyEvent*>(event));
         return false;
     }
 
@@ -84,7 +86,7 @@ private:
             case Qt::Key_End:
                 return !Allowed();
             default:
-                return IsPageSwitchKey(key) && !Allowed();
+                return SwitchByKey(key);
             }
         }
         default:
@@ -104,6 +106,28 @@ private:
         default:
             return false;
         }
+    }
+
+    // A Ctrl key that changes the page: to the next (or, with Shift or
+    // PgUp, the previous) tab that is visible and enabled, round the end.
+    // True when the key was one of them, allowed or not.
+    bool SwitchByKey(const QKeyEvent* key) {
+        if (!IsPageSwitchKey(key))
+            return false;
+        if (!Allowed())
+            return true;
+        const bool back = key->key() == Qt::Key_Backtab || key->key() == Qt::Key_PageUp ||
+                          (key->modifiers() & Qt::ShiftModifier);
+        const int count = bar_->count();
+        int index = bar_->currentIndex();
+        for (int pass = 1; pass < count; ++pass) {
+            index = (index + (back ? count - 1 : 1)) % count;
+            if (bar_->isTabVisible(index) && bar_->isTabEnabled(index)) {
+                pages_->setCurrentIndex(index);
+                break;
+            }
+        }
+        return true;
     }
 
     bool Allowed() {
@@ -153,6 +177,7 @@ bool TTMainForm::ConnectDevice(uint8_t slot) {
     if (slot >= kSlots)
         return false;
     FConnectedSlot = slot;
+    UpdateModemPortCommands();
     return FDevices[slot].ConnectMExFast(port.c_str(), slot, FRtsAuto) != 0;
 }
 
@@ -168,6 +193,12 @@ void TTMainForm::DisconnectDevice() {
         TFormHartModem->UpdateMeasuredValue();
         TFormHartModem->EnableTimers(true);
     }
+    UpdateModemPortCommands();
+}
+
+void TTMainForm::UpdateModemPortCommands() {
+    if (TFormHartModem)
+        TFormHartModem->LockPortCommands(FSearchMode || FConnectedSlot < kSlots);
 }
 
 // ---------------------------------------------------- command results

@@ -42,6 +42,7 @@ void TTMainForm::TsbSearchDevicesClick() {
     TlbxDevicesList->clear();
     TProgressBarExchange->setRange(1, kSlots);
     FSearchMode = 1;
+    UpdateModemPortCommands();
 
     if (!BroadcastCheckBox->isChecked()) {
         // The walk ends through TsbStopSearchClick, from the thread's last
@@ -81,6 +82,7 @@ void TTMainForm::TsbSearchDevicesClick() {
         TlbxDevicesListClick();
     }
     FSearchMode = 0;
+    UpdateModemPortCommands();
     UnlockConnectionControls();
 }
 
@@ -98,6 +100,7 @@ void TTMainForm::TsbStopSearchClick() {
         TlbxDevicesListClick();
     }
     FSearchMode = 0;
+    UpdateModemPortCommands();
     UnlockConnectionControls();
     FMonitorPage->TsbClearMonitorDataClick();
     QCoreApplication::processEvents();

@@ -405,6 +405,13 @@ public:
     void ShowModemSample(float value);
     bool ModemGraphButtonDown() const;
     void ShowModemGraphButtons(bool show);
+    // Whether a device search runs: the modem tool's stop then leaves the
+    // port choice and the search button to the search's end.
+    bool SearchRunning() const { return FSearchMode != 0; }
+    // Tells the modem tool whether a device search or a device action of
+    // this window holds the port (its commands that open the port are then
+    // disabled). Monitoring does not count: the modem measures between polls.
+    void UpdateModemPortCommands();
 
     // ------------------------------------ exchange guard and frame
     // True when no device action holds the port and the exchange thread does

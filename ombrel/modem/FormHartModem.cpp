@@ -19,6 +19,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
 #include <QSpinBox>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -107,7 +109,7 @@ void TTFormHartModem::Build() {
     LabelUnit->setFont(unitFont);
     RzBitBtnUpdateRunModem = Named(new QPushButton("Измерение"), "RzBitBtnUpdateRunModem");
     RzBitBtnUpdateStopModem = Named(new QPushButton("Остановить"), "RzBitBtnUpdateStopModem");
-    RzBitBtnUpdateRunModem->setEnabled(false);
+    EnablePortCommand(RzBitBtnUpdateRunModem, false);
     RzBitBtnUpdateStopModem->setEnabled(false);
     measuring->addWidget(EditValue, 1);
     measuring->addWidget(LabelUnit);
@@ -140,8 +142,8 @@ void TTFormHartModem::Build() {
     range->addWidget(EditMax, 1, 1);
     RzBitBtnReadParam = Named(new QPushButton("Прочитать"), "RzBitBtnReadParam");
     RzBitBtnWriteParam = Named(new QPushButton("Записать"), "RzBitBtnWriteParam");
-    RzBitBtnReadParam->setEnabled(false);
-    RzBitBtnWriteParam->setEnabled(false);
+    EnablePortCommand(RzBitBtnReadParam, false);
+    EnablePortCommand(RzBitBtnWriteParam, false);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(RzBitBtnReadParam);
@@ -155,6 +157,7 @@ void TTFormHartModem::Build() {
     auto* connection = new QHBoxLayout(RzGroupBoxS);
     ComboBoxPortNameModem = Named(new QComboBox, "ComboBoxPortNameModem");
     RzBitBtnSearchModem = Named(new QPushButton("Поиск"), "RzBitBtnSearchModem");
+    EnablePortCommand(RzBitBtnSearchModem, true);
     connection->addWidget(new QLabel("Порт:"));
     connection->addWidget(ComboBoxPortNameModem, 1);
     connection->addWidget(RzBitBtnSearchModem);
@@ -259,7 +262,18 @@ void TTFormHartModem::EnableSettings(bool enable) {
     FSettingsLocked = !enable;
 }
 
+void TTFormHartModem::LockPortCommands(bool locked) {
+    FPortCommandsLocked = locked;
+    for (auto [button, wanted] : FPortCommandWanted)
+        button->setEnabled(wanted && !locked);
+}
+
 // ------------------------------------------------------------- internals
+
+void TTFormHartModem::EnablePortCommand(QPushButton* button, bool enable) {
+    FPortCommandWanted[button] = enable;
+    button->setEnabled(enable && !FPortCommandsLocked);
+}
 
 int TTFormHartModem::SetIniFile(const char* path, int32_t capacity) {
     return FModem->SetIniFile(path, capacity);
@@ -397,17 +411,17 @@ void TTFormHartModem::RzBitBtnSearchModemClick() {
         UpdateMeasuredValue();
         UpdateTemperature();
         FMeasuring = false;
-        RzBitBtnUpdateRunModem->setEnabled(true);
-        RzBitBtnReadParam->setEnabled(true);
-        RzBitBtnWriteParam->setEnabled(true);
+        EnablePortCommand(RzBitBtnUpdateRunModem, true);
+        EnablePortCommand(RzBitBtnReadParam, true);
+        EnablePortCommand(RzBitBtnWriteParam, true);
         RzGroupBoxparam->setEnabled(!FSettingsLocked);
         RzGroupBoxIzm->setEnabled(true);
     } else {
         StatusBar->setPanelText(1, "Модем не найден");
         StatusBar->setPanelText(3, QString());
-        RzBitBtnUpdateRunModem->setEnabled(false);
-        RzBitBtnReadParam->setEnabled(false);
-        RzBitBtnWriteParam->setEnabled(false);
+        EnablePortCommand(RzBitBtnUpdateRunModem, false);
+        EnablePortCommand(RzBitBtnReadParam, false);
+        EnablePortCommand(RzBitBtnWriteParam, false);
         EditValue->setText(kNotAvailable);
         EditMin->clear();
         EditMax->clear();
@@ -470,7 +484,7 @@ void TTFormHartModem::RzBitBtnUpdateRunModemClick() {
     RzGroupBoxparam->setEnabled(false);
     QCoreApplication::processEvents();
     FMeasuring = true;
-    RzBitBtnUpdateRunModem->setEnabled(false);
+    EnablePortCommand(RzBitBtnUpdateRunModem, false);
     RzBitBtnUpdateStopModem->setEnabled(true);
     EnableTimers(true);
     if (TMainForm) {
@@ -483,8 +497,11 @@ void TTFormHartModem::RzBitBtnUpdateRunModemClick() {
 void TTFormHartModem::RzBitBtnUpdateStopModemClick() {
     if (TMainForm) {
         TMainForm->ShowModemGraphButtons(false);
-        TMainForm->TcmbHARTPortName->setEnabled(true);
-        TMainForm->TsbSearchDevices->setEnabled(true);
+        // A device search running keeps them until it ends.
+        if (!TMainForm->SearchRunning()) {
+            TMainForm->TcmbHARTPortName->setEnabled(true);
+            TMainForm->TsbSearchDevices->setEnabled(true);
+        }
     }
     EnableTimers(false);
     if (!FSettingsLocked) {
@@ -492,7 +509,7 @@ void TTFormHartModem::RzBitBtnUpdateStopModemClick() {
         RzGroupBoxparam->setEnabled(true);
     }
     FMeasuring = false;
-    RzBitBtnUpdateRunModem->setEnabled(true);
+    EnablePortCommand(RzBitBtnUpdateRunModem, true);
     RzBitBtnUpdateStopModem->setEnabled(false);
 }
 
@@ -542,4 +559,14 @@ void TTFormHartModem::FormClose() {
 void TTFormHartModem::closeEvent(QCloseEvent* event) {
     FormClose();
     event->accept();
+}
+
+void TTFormHartModem::showEvent(QShowEvent* event) {
+    if (!event->spontaneous()) {
+        if (QScreen* shownOn = screen()) {
+            const QRect work = shownOn->availableGeometry();
+            move(CenteredBoxPosition(work, frameGeometry().size(), work));
+        }
+    }
+    QWidget::showEvent(event);
 }

@@ -12,6 +12,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -77,6 +78,11 @@ public:
     // Locks (false) or unlocks the connection and parameter groups while the
     // main window monitors.
     void EnableSettings(bool enable);
+    // Disables (true) the commands that open the port, "Измерение",
+    // "Поиск", "Прочитать" and "Записать", while a device search or a device
+    // action of the main window holds it; false gives each back the state
+    // the tool wants for it.
+    void LockPortCommands(bool locked);
 
     // What the monitor graph takes of the last value reading: whether it
     // carried a number, and the number as shown (rounded for display).
@@ -106,6 +112,8 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Centred on the screen's work area each time it is shown.
+    void showEvent(QShowEvent* event) override;
 
 private:
     void Build();
@@ -121,6 +129,9 @@ private:
     uint8_t UnitCodeByName(const std::string& name) const;
     static void SelectComboItem(QComboBox* combo, const QString& text);
     void EnableGroups(bool enable);
+    // One of the commands that open the port: enabled as the tool wants it
+    // and the main window allows.
+    void EnablePortCommand(QPushButton* button, bool enable);
     // The block's fields in the parameter controls.
     void ShowParams();
 
@@ -130,6 +141,9 @@ private:
     bool FLastReadOk = true;
     std::vector<CTS> FUnits;
     bool FSettingsLocked = false;
+    // The main window holds the port; the state each command would have.
+    bool FPortCommandsLocked = false;
+    std::map<QPushButton*, bool> FPortCommandWanted;
     bool FLastValueTaken = false;
     float FLastShownValue = 0;
     FloatKeyFilter* FRangeKeys = nullptr;

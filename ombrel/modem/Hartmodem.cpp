@@ -89,9 +89,11 @@ bool StatusOk(std::string_view reply) {
 }
 
 std::optional<float> ReplyValue(std::string_view reply) {
-    auto [at, length] = FieldSpan(reply);
-    if (length == 0 || at + length == reply.size())
+    const std::size_t separator = reply.find(';');
+    if (separator == std::string_view::npos || separator + 1 == reply.size() ||
+        reply[separator + 1] == ';')
         return std::nullopt;
+    auto [at, length] = FieldSpan(reply);
     return ombrel::ParseFloatText(reply.substr(at, length));
 }
 
@@ -209,9 +211,9 @@ std::string HartModem::Transact(const std::string& request) {
         silenceStart = platform::TickCount();
         if (byte == '\r')
             break;
-        // Past the limit the reply is read on to its CR and dropped.
-        if (reply.size() < modem::kMaxReply)
-            reply += static_cast<char>(byte);
+        reply += static_cast<char>(byte);
+        if (reply.size() == modem::kMaxReply)
+            break;
     }
     if (std::size_t nul = reply.find('\0'); nul != std::string::npos)
         reply.resize(nul);

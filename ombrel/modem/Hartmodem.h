@@ -21,7 +21,9 @@ namespace modem {
 constexpr std::size_t kMemorySize = 112;
 constexpr std::size_t kBlockAddress = 9;
 constexpr std::size_t kBlockSize = 14;
-// The longest reply kept; the rest up to the CR is read and dropped.
+// The longest reply: it ends at this many bytes even without its CR, so a
+// line that keeps sending cannot hold the exchange (the next command's purge
+// drops the rest).
 constexpr std::size_t kMaxReply = 200;
 // Silence that ends a reply without CR.
 constexpr uint32_t kReplySilenceMs = 1000;
@@ -42,8 +44,10 @@ bool ProbeAnswered(std::string_view reply);
 // field the integer 0.
 bool StatusOk(std::string_view reply);
 // The value of a reading's reply: its field as a number with '.' as the
-// decimal separator. A field that runs to the end of the reply is the check
-// value of a reply whose own field is empty (":1;;4711"), and no value.
+// decimal separator, whether the field ends at a ';' or at the end of the
+// reply (":1;23.5"). A reply whose value run, right after the first ';', is
+// empty carries no value: the field then found is a later part
+// (":1;;4711" is no value 4711).
 std::optional<float> ReplyValue(std::string_view reply);
 
 // The n bytes of a memory read's field: exactly 2n or more hex digits ('0'

@@ -12,6 +12,7 @@
 
 #include <QLabel>
 #include <QListWidget>
+#include <QScreen>
 #include <QTabWidget>
 
 #include <gtest/gtest.h>
@@ -314,6 +315,27 @@ TEST(AdditionalStatusWindow, ShowsTheLampsOfADisplay) {
     window.close();
     EXPECT_TRUE(window.TpnlAdditionalDeviceStatus->isHidden());
     EXPECT_EQ(TFormAdditionalDeviceStatus, &window);
+}
+
+namespace {
+using AdditionalStatusWindowPlacement = panelstest::WindowFixture;
+} // namespace
+
+// Centred on the main window, but kept on the screen's work area when the
+// main window stands at its edge.
+TEST_F(AdditionalStatusWindowPlacement, StaysOnTheWorkArea) {
+    TTMainForm& form = Create();
+    TTFormAdditionalDeviceStatus window;
+    QScreen* screen = form.screen();
+    ASSERT_NE(screen, nullptr);
+    const QRect work = screen->availableGeometry();
+    ASSERT_GT(window.width(), form.frameGeometry().width());
+
+    form.move(work.topLeft());
+    window.show();
+    EXPECT_EQ(window.frameGeometry().left(), work.left());
+    EXPECT_GE(window.frameGeometry().top(), work.top());
+    window.close();
 }
 
 // ------------------------------------- the main window with a real device

@@ -5,6 +5,7 @@
 #include "MonitorPage.h"
 #include "ProgramLine.h"
 #include "SpecificPage.h"
+#include "UserActions.h"
 
 #include "AdditionalDeviceStatus.h"
 
@@ -15,13 +16,17 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QProgressBar>
+#include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTest>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <vector>
 
 using testsupport::ProgramLine;
 using testsupport::RequestsOf;
@@ -92,6 +97,89 @@ TEST(ExchangeTest, SecondActionAndTabChangeAreRefusedWhileAnActionRuns) {
     ClickTab(form.TPageControlWork, infoTab);
     EXPECT_EQ(form.TPageControlWork->currentWidget(), form.TtbshtDeviceInformantion);
     EXPECT_EQ(line.boxes().Count(), 2u);
+}
+
+// A tab's read runs once the tab change is on the screen: not inside the show
+// event, while the tab stack does not paint and the old page stays in view,
+// but right after it.
+TEST(ExchangeTest, ATabsReadRunsAfterTheChangeIsPainted) {
+    ProgramLine line;
+    line.Add(At(3));
+    line.Start();
+    TTMainForm& form = line.form();
+    ASSERT_TRUE(line.Identify(3));
+    form.SetTabSheetVisible(form.TtbshtDeviceInformantion, true);
+    line.state().SetAutoReadDeviceParametres(true);
+    form.show();
+    // The read's connect fails and says so: the box shows what was on the
+    // screen meanwhile.
+    line.SelectPort("ttyNOSUCH0");
+    auto* stack =
+        form.TPageControlWork->findChild<QStackedWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_NE(stack, nullptr);
+    int boxes = 0;
+    bool painting = false;
+    bool pageShown = false;
+    MessageBoxPresenter scripted = SetMessageBoxPresenter([&](const MessageBoxRequest&) {
+        ++boxes;
+        painting = stack->updatesEnabled();
+        pageShown = stack->currentWidget() == form.TtbshtDeviceInformantion &&
+                    form.TtbshtDeviceInformantion->isVisible();
+        return IDOK;
+    });
+    ClickTab(form.TPageControlWork, form.TPageControlWork->indexOf(form.TtbshtDeviceInformantion));
+    EXPECT_EQ(form.TPageControlWork->currentWidget(), form.TtbshtDeviceInformantion);
+    EXPECT_EQ(boxes, 0);
+    QCoreApplication::processEvents();
+    SetMessageBoxPresenter(std::move(scripted));
+    EXPECT_EQ(boxes, 1);
+    EXPECT_TRUE(painting);
+    EXPECT_TRUE(pageShown);
+}
+
+// The keyboard's tab changes go round the tabs that the device's layout
+// shows: on a voltage-output 0xE330 the hidden loop-current page, whose
+// procedures would write a current output, is never opened.
+TEST(ExchangeTest, KeyboardTabChangesSkipHiddenTabs) {
+    ProgramLine line;
+    line.AddModel("E330-voltage", 2);
+    line.Start();
+    TTMainForm& form = line.form();
+    ASSERT_TRUE(line.Identify(2));
+    ASSERT_TRUE(line.Select(2));
+    QTabWidget* pages = form.TPageControlWork;
+    ASSERT_FALSE(pages->isTabVisible(pages->indexOf(form.TtbshtLoopCurrent)));
+    ASSERT_TRUE(pages->isTabVisible(pages->indexOf(form.TtbshtUnifiedSignal)));
+    std::vector<int> shown;
+    for (int i = 0; i < pages->count(); ++i)
+        if (pages->isTabVisible(i) && pages->isTabEnabled(i))
+            shown.push_back(i);
+    ASSERT_GE(shown.size(), 3u);
+
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int step;
+    } keys[] = {
+        {Qt::Key_Tab, Qt::ControlModifier, 1},
+        {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, -1},
+        {Qt::Key_PageDown, Qt::ControlModifier, 1},
+        {Qt::Key_PageUp, Qt::ControlModifier, -1},
+    };
+    const int n = static_cast<int>(shown.size());
+    for (const auto& k : keys) {
+        int at = static_cast<int>(std::find(shown.begin(), shown.end(), pages->currentIndex()) -
+                                  shown.begin());
+        ASSERT_LT(at, n);
+        // Once round, from the page in front and from the focused tab bar.
+        for (int i = 0; i < 2 * n; ++i) {
+            QWidget* target = i < n ? pages->currentWidget() : pages->tabBar();
+            QTest::keyClick(target, k.key, k.modifiers);
+            at = (at + n + k.step) % n;
+            ASSERT_EQ(pages->currentIndex(), shown[at]) << "key " << k.key << ", press " << i;
+        }
+    }
+    EXPECT_EQ(line.boxes().Count(), 0u) << testsupport::BoxTexts(line.boxes());
 }
 
 // The list's selection moves to another device during the action: the port

@@ -28,6 +28,9 @@ TEST(CenteredBoxPosition, Cases) {
         {QRect(1800, 300, 400, 400), QSize(300, 100), QPoint(1620, 450)},
         // Wider than the work area: its left edge on the work area's left.
         {QRect(460, 240, 1000, 600), QSize(2500, 100), QPoint(0, 490)},
+        // Wider than its owner, which stands at the work area's left edge
+        // (the additional-status window over the main window).
+        {QRect(0, 200, 840, 600), QSize(1056, 360), QPoint(0, 320)},
     };
     for (const Case& c : cases)
         EXPECT_EQ(CenteredBoxPosition(c.owner, c.box, work), c.at)

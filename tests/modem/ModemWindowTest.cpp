@@ -3,6 +3,7 @@
 // window.
 #include "FormHartModem.h"
 
+#include "DeviceAction.h"
 #include "MonitorPage.h"
 #include "ProgramLine.h"
 #include "TextCodec.h"
@@ -13,9 +14,11 @@
 
 #include <QComboBox>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QTest>
 #include <QTimer>
@@ -26,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -437,4 +441,69 @@ TEST_F(ModemWindowTest, MonitoringAndMeasuringTakeTurnsOnTheLine) {
     EXPECT_GE(modemSeries->count(), 5);
     for (const QPointF& point : modemSeries->points())
         EXPECT_FLOAT_EQ(static_cast<float>(point.y()), window->LastShownValue());
+}
+
+// A device action or a device search of the main window holds the port: the
+// modem's commands that would open it are disabled meanwhile, and closing the
+// tool leaves the search's port choice and search button locked until the
+// search ends.
+TEST_F(ModemWindowTest, CommandsThatOpenThePortWaitForTheMainWindow) {
+    hartsim::DeviceProfile p;
+    p.pollingAddress = 0; // alone on the loop: the address walk ends there
+    p.deviceId = 0x200;
+    line.Add(p);
+    ASSERT_TRUE(line.Identify(0));
+    window->show();
+    Search();
+    auto commands = [&] {
+        return std::array<bool, 4>{
+            window->RzBitBtnUpdateRunModem->isEnabled(), window->RzBitBtnSearchModem->isEnabled(),
+            window->RzBitBtnReadParam->isEnabled(), window->RzBitBtnWriteParam->isEnabled()};
+    };
+    const std::array<bool, 4> usable{true, true, true, true};
+    const std::array<bool, 4> locked{false, false, false, false};
+    ASSERT_EQ(commands(), usable);
+
+    {
+        TDeviceAction action(line.form(), DeviceActionOptions().Status("Чтение"));
+        ASSERT_TRUE(action.Begin());
+        ASSERT_TRUE(action.Connected());
+        EXPECT_EQ(commands(), locked);
+        action.Finish();
+    }
+    EXPECT_EQ(commands(), usable);
+
+    TTMainForm& f = line.form();
+    line.boxes().Answer(IDYES);
+    f.TsbSearchDevicesClick();
+    ASSERT_TRUE(line.state().SearchMode());
+    EXPECT_EQ(commands(), locked);
+    window->close();
+    EXPECT_FALSE(f.TcmbHARTPortName->isEnabled());
+    EXPECT_FALSE(f.TsbSearchDevices->isEnabled());
+    ASSERT_TRUE(line.WaitUntil([&] { return !line.state().SearchMode(); }));
+    EXPECT_TRUE(f.TcmbHARTPortName->isEnabled());
+    EXPECT_TRUE(f.TsbSearchDevices->isEnabled());
+    EXPECT_EQ(commands(), usable);
+    modem.Log().Clear();
+    window->show();
+    window->RzBitBtnReadParamClick();
+    EXPECT_EQ(modem.Commands(), (std::vector<std::string>{";40;0;", ";41;9;0;", ";42;14;"}));
+}
+
+TEST_F(ModemWindowTest, ShownCentredOnTheScreen) {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    ASSERT_NE(screen, nullptr);
+    const QRect work = screen->availableGeometry();
+    window->move(work.topLeft());
+    window->show();
+    const QRect at = window->frameGeometry();
+    EXPECT_LE(std::abs(at.center().x() - work.center().x()), 1) << at.x();
+    EXPECT_LE(std::abs(at.center().y() - work.center().y()), 1) << at.y();
+
+    // Again after the user has moved it and closed it.
+    window->move(work.topLeft());
+    window->close();
+    window->show();
+    EXPECT_LE(std::abs(window->frameGeometry().center().x() - work.center().x()), 1);
 }

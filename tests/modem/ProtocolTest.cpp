@@ -5,12 +5,19 @@
 
 #include "platform/Clock.h"
 
+#include "hartsim/PseudoTerminal.h"
+
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstring>
 #include <deque>
+#include <fcntl.h>
 #include <optional>
 #include <string>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -144,6 +151,28 @@ TEST(ModemText, ReplyFieldAndRules) {
         EXPECT_EQ(modem::StatusOk(c.reply), c.status) << c.reply;
         EXPECT_EQ(modem::ProbeAnswered(c.reply), c.probe) << c.reply;
     }
+}
+
+TEST(ModemText, ReplyValues) {
+    const struct {
+        const char* reply;
+        std::optional<float> value;
+    } cases[] = {
+        {":1;23.5;4711", 23.5f},
+        {":1;23.5", 23.5f},
+        {":1;-0.5;", -0.5f},
+        {":1;7", 7.0f},
+        {":1;;4711", {}},
+        {":1;;25;4711", {}},
+        {":1;", {}},
+        {":1;abc;77", {}},
+        {":1;1.5.5", {}},
+        {"23.5", {}},
+        {"", {}},
+        {";12", 12.0f},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(modem::ReplyValue(c.reply), c.value) << c.reply;
 }
 
 TEST(ModemText, MemoryFieldFillsExactlyNBytesOrNothing) {
@@ -331,11 +360,13 @@ TEST_F(ProtocolTest, ReplyEndsAtCrOrAfterASecondOfSilence) {
     port_->opens = true;
     modem_->Port().Open("x", 9600);
 
-    // Over 200 bytes: the rest up to the CR is read and dropped.
+    // The reply ends at 200 bytes; the rest stays on the line.
     port_->replies.push_back(":1;0;" + std::string(300, '7') + "\rNEXT");
+    const uint64_t before = now_;
     std::string reply = modem_->Transact("q");
-    EXPECT_EQ(reply.size(), modem::kMaxReply);
-    EXPECT_EQ(port_->pending, "NEXT");
+    EXPECT_EQ(reply, ":1;0;" + std::string(195, '7'));
+    EXPECT_EQ(port_->pending, std::string(105, '7') + "\rNEXT");
+    EXPECT_EQ(now_, before);
 
     // No CR: what came, after 1000 ms of silence on the clock.
     port_->replies.push_back(std::string(":1;5"));
@@ -350,4 +381,33 @@ TEST_F(ProtocolTest, ReplyEndsAtCrOrAfterASecondOfSilence) {
 
     modem_->Port().Close();
     EXPECT_EQ(modem_->Transact("q"), "");
+}
+
+// A line that keeps sending without a CR (noise, another device): the value
+// read takes its 200 bytes and returns at once, not when the line falls
+// silent.
+TEST(ModemLine, AStreamWithoutCrEndsTheReplyAt200Bytes) {
+    hartsim::PseudoTerminal pty;
+    const int master = pty.MasterFd();
+    ASSERT_EQ(::fcntl(master, F_SETFL, ::fcntl(master, F_GETFL) | O_NONBLOCK), 0);
+    std::atomic<bool> stop{false};
+    std::thread noise([&] {
+        const std::string chunk(64, '5');
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!stop && std::chrono::steady_clock::now() < end) {
+            if (::write(master, chunk.data(), chunk.size()) < 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+    HartModem modem;
+    modem.SetPort(pty.SlavePath(), 9600);
+    float value = 0;
+    bool taken = true;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(modem.ReadMeasuredValue(value, taken));
+    const auto took = std::chrono::steady_clock::now() - start;
+    stop = true;
+    noise.join();
+    EXPECT_FALSE(taken);
+    EXPECT_LT(took, std::chrono::milliseconds(modem::kReplySilenceMs));
 }

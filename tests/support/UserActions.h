@@ -5,6 +5,7 @@
 
 #include "ScriptedMessageBoxes.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
@@ -27,9 +28,12 @@ inline void ClickLine(QListWidget* list, int row) {
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
 }
 
+// The page's OnShow handler runs once the tab change has been painted; the
+// click returns after it has run.
 inline void ClickTab(QTabWidget* pages, QWidget* page) {
     QTabBar* bar = pages->tabBar();
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(pages->indexOf(page)).center());
+    QCoreApplication::processEvents();
 }
 
 // Selects the edit's text and types the new one over it.
