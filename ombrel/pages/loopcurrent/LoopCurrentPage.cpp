@@ -581,7 +581,10 @@ void TLoopCurrentPage::PointClick(CurrentRange range, bool adjustment, bool uppe
     if (target != ombrel::kNoSlot) {
         const DeviceKey& key = adjustment ? FAdjustmentDevice[r] : FCalibrationDevice[r];
         if (!SameDevice(key)) {
-            ReportDeviceChanged(key, kOutputCaption);
+            if (adjustment)
+                AdjustmentAbort(range);
+            else
+                CalibrationAbort(range, false);
             return;
         }
     }
@@ -652,6 +655,9 @@ bool TLoopCurrentPage::SwitchLoopCurrentOutputType(TDeviceAction& action, Curren
     // with the output kind only for the device that reads that variant).
     const bool withKind = lc::OutputBufferOf(device.type) == lc::OutputBuffer::WithKind;
     const lc::OutputParams current = ParamsOf(d, withKind);
+    // Settings saved from a device gone from its slot go nowhere.
+    if (FOutputTypeSwitched && !SameDevice(FSwitchedDevice))
+        RestoreLoopCurrentOutputType();
     if (!FOutputTypeSwitched)
         FSavedOutputType = current.type;
     if (lc::IsCodeOfRange(range, current.type))
@@ -699,25 +705,27 @@ bool TLoopCurrentPage::SwitchLoopCurrentOutputType(TDeviceAction& action, Curren
 void TLoopCurrentPage::RestoreLoopCurrentOutputType() {
     if (!FOutputTypeSwitched)
         return;
-    if (!SameDevice(FSwitchedDevice)) {
-        ReportDeviceChanged(FSwitchedDevice, kOutputCaption);
+    // Saved settings go back to the device they came from, or nowhere.
+    const uint8_t slot = FSwitchedDevice.slot;
+    if (!HoldOrLetGo(FSwitchedDevice,
+                     QString("Ошибка установки предыдущего типа токового выхода прибора по адресу "
+                             "%1. Самостоятельно измените тип на требуемый.")
+                         .arg(slot),
+                     "Внимание!", MB_ICONERROR)) {
+        FOutputTypeSwitched = false;
         return;
     }
-    const uint8_t slot = FSwitchedDevice.slot;
     TDeviceAction action(Form, DeviceActionOptions().Target(slot).MoreStatus(false));
     if (!action.Begin())
         return;
     EnableLoopCurrentButtons(false);
-    bool restored = false;
     if (action.Connected()) {
         const lc::PageIdentity device = IdentityOf(slot);
         const lc::OutputWrite write = lc::RestoreWriteOf(device);
         const lc::OutputParams saved{FSavedOutputType, FSavedAlarmLevel, FSavedAlarmLow,
                                      FSavedAlarmHigh};
         bool firstPassed = false;
-        restored =
-            WriteOutput(action, write, saved, write == lc::OutputWrite::TypeThenAlarm, firstPassed);
-        if (restored)
+        if (WriteOutput(action, write, saved, write == lc::OutputWrite::TypeThenAlarm, firstPassed))
             SetParams(Form.Device(slot),
                       lc::OutputBufferOf(device.type) == lc::OutputBuffer::WithKind, saved);
         if (slot == Form.SelectedSlot())
@@ -725,9 +733,9 @@ void TLoopCurrentPage::RestoreLoopCurrentOutputType() {
     }
     action.Finish();
     EnableLoopCurrentButtons(true);
-    // The saved settings stay until they are back on the device.
-    if (restored)
-        FOutputTypeSwitched = false;
+    // One attempt: written back or not, the saved settings are done with.
+    FOutputTypeSwitched = false;
+    FSwitchedDevice = {};
 }
 
 // ---------------------------------------------------- coefficients
@@ -797,6 +805,27 @@ bool TLoopCurrentPage::ReadCoefficients(TDeviceAction& action, CurrentRange rang
     return ok;
 }
 
+void TLoopCurrentPage::ShowCoefficients(CurrentRange range, const DeviceKey& device) {
+    // A procedure bound to a device that is no longer selected shows nothing.
+    if (!IsSelected(device))
+        return;
+    const std::size_t r = lc::IndexOf(range);
+    const CoeffRecord& record = FCoeffRecords[device.slot][r];
+    const RangeControls c = Controls(range);
+    c.coeffA->setText(Text(lc::CoefficientText(record.a)));
+    c.coeffB->setText(Text(lc::CoefficientText(record.b)));
+    FCoeffShownFor[r] = device;
+}
+
+void TLoopCurrentPage::DeviceSelected() {
+    for (CurrentRange range : lc::kRanges) {
+        const RangeControls c = Controls(range);
+        c.coeffA->clear();
+        c.coeffB->clear();
+    }
+    FCoeffShownFor = {};
+}
+
 void TLoopCurrentPage::CoeffRead(CurrentRange range) {
     TDeviceAction action(Form);
     if (!action.Begin())
@@ -806,12 +835,8 @@ void TLoopCurrentPage::CoeffRead(CurrentRange range) {
     if (ok)
         ok = ReadCoefficients(action, range);
     ok = action.Finish();
-    if (ok) {
-        const CoeffRecord& record = FCoeffRecords[action.Slot()][lc::IndexOf(range)];
-        const RangeControls c = Controls(range);
-        c.coeffA->setText(Text(lc::CoefficientText(record.a)));
-        c.coeffB->setText(Text(lc::CoefficientText(record.b)));
-    }
+    if (ok)
+        ShowCoefficients(range, KeyOf(action.Slot()));
     EnableLoopCurrentButtons(true);
     RestoreLoopCurrentOutputType();
 }
@@ -821,21 +846,26 @@ void TLoopCurrentPage::CoeffWrite(CurrentRange range) {
     if (!action.Begin())
         return;
     EnableLoopCurrentButtons(false);
-    const bool switched = action.Connected() && SwitchLoopCurrentOutputType(action, range, false);
+    const uint8_t slot = action.Slot();
+    CoeffRecord& record = FCoeffRecords[slot][lc::IndexOf(range)];
+    // Only values a read (or a calibration) of the selected device showed go
+    // out, compared with what that read gave.
+    const bool read = IsSelected(FCoeffShownFor[lc::IndexOf(range)]) && record.valid &&
+                      record.device == KeyOf(slot);
+    if (action.Connected() && !read) {
+        ReportNotRead();
+        action.Fail();
+    }
+    const bool switched =
+        action.Connected() && read && SwitchLoopCurrentOutputType(action, range, false);
     const RangeControls c = Controls(range);
     float a = 0;
     float b = 0;
-    const bool parsedA = Form.ReadFloatFromEdit(c.coeffA, a);
-    const bool parsedB = Form.ReadFloatFromEdit(c.coeffB, b);
+    const bool parsedA = read && Form.ReadFloatFromEdit(c.coeffA, a);
+    const bool parsedB = read && Form.ReadFloatFromEdit(c.coeffB, b);
     if (switched && parsedA && parsedB) {
-        const uint8_t slot = action.Slot();
-        CoeffRecord& record = FCoeffRecords[slot][lc::IndexOf(range)];
-        // What is not typed goes back as the device has it: without a read
-        // of this device's coefficients the write reads them first.
-        const bool ready =
-            (record.valid && record.device == KeyOf(slot)) || ReadCoefficients(action, range);
-        const bool changedA = ready && lc::CoefficientChanged(a, record.a);
-        const bool changedB = ready && lc::CoefficientChanged(b, record.b);
+        const bool changedA = lc::CoefficientChanged(a, record.a);
+        const bool changedB = lc::CoefficientChanged(b, record.b);
         if (changedA || changedB) {
             const lc::CoeffStorage storage = lc::CoeffStorageOf(range, IdentityOf(slot));
             CHARTDevice& d = Form.Device(slot);
@@ -914,7 +944,7 @@ bool TLoopCurrentPage::BeginPress(CurrentRange range, const Procedure& p, TDevic
                    !Form.ReadFloatFromEdit(p.editHigh, measuredHigh)))
         return false;
     if (second && !SameDevice(p.device)) {
-        ReportDeviceChanged(p.device, kOutputCaption);
+        EndProcedure(p);
         return false;
     }
     if (!action.Begin())
@@ -937,7 +967,11 @@ void TLoopCurrentPage::Arm(CurrentRange range, const Procedure& p, const char* s
 }
 
 TDevicePage::DeviceKey TLoopCurrentPage::EndProcedure(const Procedure& p) {
-    const DeviceKey device = p.device;
+    DeviceKey device = p.device;
+    // A device gone from its slot is let go with one box: the restore's when
+    // the output switch was made on it.
+    const bool restoreSays = FOutputTypeSwitched && FSwitchedDevice == device;
+    HoldOrLetGo(device, restoreSays ? QString() : DeviceChangedText(device), kOutputCaption);
     p.armed = false;
     p.device = {};
     p.low->setEnabled(false);
@@ -970,7 +1004,6 @@ void TLoopCurrentPage::Calibration(CurrentRange range) {
                 Arm(range, p, "Градуировка", "Градуировка", "Градуировка тока");
         }
     } else {
-        const RangeControls c = Controls(range);
         CHARTDevice& d = Form.Device(slot);
         const lc::CoeffStorage storage = lc::CoeffStorageOf(range, IdentityOf(slot));
         CoeffRecord& record = FCoeffRecords[slot][lc::IndexOf(range)];
@@ -978,12 +1011,14 @@ void TLoopCurrentPage::Calibration(CurrentRange range) {
             ok = ReadCoefficients(action, range);
         action.Step();
         if (ok) {
-            c.coeffA->setText(Text(lc::CoefficientText(record.a)));
-            c.coeffB->setText(Text(lc::CoefficientText(record.b)));
+            ShowCoefficients(range, p.device);
             const std::optional<lc::Coefficients> calibrated =
                 lc::CalibratedCoefficients(range, record.a, record.b, measuredLow, measuredHigh);
             if (!calibrated) {
-                MessageBoxCentered(&Form, "Значения измеренных токов не могут быть одинаковыми.",
+                MessageBoxCentered(&Form,
+                                   Text(ombrel::CalibrationRefusalText(
+                                       measuredLow, measuredHigh,
+                                       "Значения измеренных токов не могут быть одинаковыми.")),
                                    "Ошибка", MB_OK | MB_ICONERROR);
                 action.Fail();
                 ok = false;
@@ -1003,8 +1038,7 @@ void TLoopCurrentPage::Calibration(CurrentRange range) {
             }
         }
         if (ok) {
-            c.coeffA->setText(Text(lc::CoefficientText(record.a)));
-            c.coeffB->setText(Text(lc::CoefficientText(record.b)));
+            ShowCoefficients(range, p.device);
             ok = action.Command([](CHARTDevice& x) { return x.C40_SetCurrent(0.0f); });
             fixedLeft = ok;
             action.Step();
@@ -1024,7 +1058,7 @@ void TLoopCurrentPage::Calibration(CurrentRange range) {
 void TLoopCurrentPage::CalibrationAbort(CurrentRange range, bool leaveFixed) {
     const DeviceKey device = EndProcedure(ProcedureOf(range, false));
     // The output may stand at a point of the procedure: it leaves fixed mode.
-    if (leaveFixed && SameDevice(device))
+    if (leaveFixed && device.Bound())
         SendFixedCurrent(0.0f, device.slot, "Режим фиксированного тока отключен.");
 }
 
@@ -1106,11 +1140,12 @@ void TLoopCurrentPage::Adjustment(CurrentRange range) {
 }
 
 void TLoopCurrentPage::AdjustmentAbort(CurrentRange range) {
+    const bool bound = FAdjustmentDevice[lc::IndexOf(range)].Bound();
     const DeviceKey device = EndProcedure(ProcedureOf(range, true));
     // Every ended trim leaves fixed-current mode, on its own device.
-    if (device.slot == ombrel::kNoSlot)
+    if (!bound)
         TsbResetFixedLoopCurrentClick();
-    else if (SameDevice(device))
+    else if (device.Bound())
         SendFixedCurrent(0.0f, device.slot, "Режим фиксированного тока отключен.");
 }
 

@@ -4,10 +4,11 @@
 // 0-20 mA ranges; and the temporary switch of the output type that the
 // procedures make and undo.
 //
-// A procedure keeps the device it began with (its slot and identity): its
-// second press, its point buttons, its abort and the restore of a switched
-// output talk to that device whatever line is selected meanwhile. The
-// settings saved by a switch stay until a restore has written them back.
+// A procedure is bound to the device it began with (its slot and identity):
+// its second press, its point buttons, its abort and the restore of a
+// switched output talk to that device whatever line is selected meanwhile,
+// and let go of it, with one box, when it is gone from its slot. The
+// settings saved by a switch serve one restore attempt.
 //
 // Uses of the main window: the selected slot and its device object, the
 // device action, the result checks, the number helpers and the service mode.
@@ -141,8 +142,8 @@ public:
     // `action`); procedure: a calibration or trim (not a coefficient read
     // or write), which shows the range's presets afterwards.
     bool SwitchLoopCurrentOutputType(TDeviceAction& action, CurrentRange range, bool procedure);
-    // Writes the saved settings back to the switched device; they are kept
-    // until a restore succeeds.
+    // Writes the saved settings back to the switched device, nowhere when
+    // it is gone from its slot (a box says so); one attempt clears them.
     void RestoreLoopCurrentOutputType();
 
     // Whether a procedure waits for its second press, and whether the output
@@ -150,6 +151,9 @@ public:
     bool Calibrating(CurrentRange range) const;
     bool Adjusting(CurrentRange range) const;
     bool OutputTypeSwitched() const { return FOutputTypeSwitched; }
+
+    // The coefficient edits of the device before are emptied.
+    void DeviceSelected() override;
 
 public slots:
     void TtbshtLoopCurrentShow();
@@ -242,6 +246,9 @@ private:
     void ResetProcedures();
 
     bool ReadCoefficients(TDeviceAction& action, CurrentRange range);
+    // The range's A and B as the device's last read or write left them, in
+    // its edits, when the device is the selected one.
+    void ShowCoefficients(CurrentRange range, const DeviceKey& device);
     void CoeffRead(CurrentRange range);
     void CoeffWrite(CurrentRange range);
     // One two-press procedure of a range: the calibration or the trim.
@@ -296,4 +303,6 @@ private:
 
     std::array<OutputRead, 64> FOutputRead{};
     std::array<std::array<CoeffRecord, ombrel::loopcurrent::kRangeCount>, 64> FCoeffRecords{};
+    // The device whose coefficients each range's edits show (unbound: none).
+    std::array<DeviceKey, ombrel::loopcurrent::kRangeCount> FCoeffShownFor{};
 };
