@@ -19,6 +19,7 @@
 
 #include <array>
 #include <cstdint>
+#include <tuple>
 
 class QBoxLayout;
 class QGroupBox;
@@ -210,18 +211,22 @@ private:
         S_CalibrCoeff_LUMQ record{};
         S_CalibrCoeffWrite_LUMQ block{};
     };
-    // The controls of one range.
+    // The controls of one range, as the page builds them.
     struct RangeControls {
-        QGroupBox* output;
+        QGroupBox* output;      // calibration: " Токовый выход ... "
+        QGroupBox* calibration; // " Градуировка тока "
+        QGroupBox* coeff;       // " Градуировочные коэффициенты "
         QPushButton* calStart;
         QPushButton* calAbort;
-        QPushButton* calLow;
+        QPushButton* calLow; // the point buttons
         QPushButton* calHigh;
-        QLineEdit* calEditLow;
+        QLineEdit* calEditLow; // the measured currents
         QLineEdit* calEditHigh;
         QLineEdit* coeffA;
         QLineEdit* coeffB;
-        QGroupBox* adjustment;
+        QPushButton* coeffRead;
+        QPushButton* coeffWrite;
+        QGroupBox* adjustment; // trim: "Подстройка тока ... "
         QPushButton* adjStart;
         QPushButton* adjAbort;
         QPushButton* adjLow;
@@ -234,8 +239,15 @@ private:
     void BuildFixedCurrentGroup(QBoxLayout* page);
     void BuildRange(CurrentRange range, QBoxLayout* calibrations, QBoxLayout* adjustments);
     void ConnectHandlers();
-    RangeControls Controls(CurrentRange range) const;
-    std::array<QRadioButton*, ombrel::loopcurrent::kPresetCount> PresetButtons() const;
+    // The fields of a range's controls in their order, for the named members.
+    using RangeFields =
+        std::tuple<QGroupBox*, QGroupBox*, QGroupBox*, QPushButton*, QPushButton*, QPushButton*,
+                   QPushButton*, QLineEdit*, QLineEdit*, QLineEdit*, QLineEdit*, QPushButton*,
+                   QPushButton*, QGroupBox*, QPushButton*, QPushButton*, QPushButton*, QPushButton*,
+                   QLineEdit*, QLineEdit*>;
+    static RangeFields Fields(const RangeControls& c);
+    void NameRangeControls();
+    const RangeControls& Controls(CurrentRange range) const;
 
     ombrel::loopcurrent::PageIdentity IdentityOf(uint8_t slot) const;
 
@@ -287,6 +299,10 @@ private:
     void AdjustmentAbort(CurrentRange range);
     // The slot a procedure of the range talks to.
     uint8_t ProcedureSlot(CurrentRange range, bool adjustment) const;
+
+    // One entry per range, and the 17 presets in the order of their table.
+    std::array<RangeControls, ombrel::loopcurrent::kRangeCount> FRanges{};
+    std::array<QRadioButton*, ombrel::loopcurrent::kPresetCount> FPresets{};
 
     bool FServiceMode = false;
     std::array<bool, ombrel::loopcurrent::kRangeCount> FCalibrating{};
