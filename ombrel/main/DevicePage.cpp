@@ -135,7 +135,24 @@ TDevicePage::DeviceKey TDevicePage::KeyOf(uint8_t slot) const {
 }
 
 bool TDevicePage::SameDevice(const DeviceKey& key) const {
-    return key.slot < TTMainForm::kSlotCount && KeyOf(key.slot) == key;
+    return key.slot < TTMainForm::kSlotCount && Form.Device(key.slot).FFound &&
+           KeyOf(key.slot) == key;
+}
+
+bool TDevicePage::HoldOrLetGo(DeviceKey& key, const QString& gone, const char* caption,
+                              unsigned icon) {
+    if (!key.Bound())
+        return false;
+    if (SameDevice(key))
+        return true;
+    key = {};
+    if (!gone.isEmpty())
+        MessageBoxCentered(&Form, gone, QString::fromUtf8(caption), MB_OK | icon);
+    return false;
+}
+
+bool TDevicePage::IsSelected(const DeviceKey& key) const {
+    return key.Bound() && key.slot == Form.SelectedSlot() && SameDevice(key);
 }
 
 void TDevicePage::ReportNotRead() {
@@ -145,10 +162,13 @@ void TDevicePage::ReportNotRead() {
                        "Запись параметров", MB_OK | MB_ICONWARNING);
 }
 
+QString TDevicePage::DeviceChangedText(const DeviceKey& key) {
+    return QString("По адресу %1 теперь другой прибор: "
+                   "команды процедуры ему не отправлены.")
+        .arg(key.slot);
+}
+
 void TDevicePage::ReportDeviceChanged(const DeviceKey& key, const char* caption) {
-    MessageBoxCentered(&Form,
-                       QString("По адресу %1 теперь другой прибор: "
-                               "команды процедуры ему не отправлены.")
-                           .arg(key.slot),
-                       QString::fromUtf8(caption), MB_OK | MB_ICONWARNING);
+    MessageBoxCentered(&Form, DeviceChangedText(key), QString::fromUtf8(caption),
+                       MB_OK | MB_ICONWARNING);
 }

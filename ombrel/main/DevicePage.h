@@ -5,6 +5,8 @@
 // settings, the exchange thread) through the main window's public members.
 #pragma once
 
+#include "MessageBoxCentered.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -78,6 +80,11 @@ public:
     // The tab sheet the page fills.
     QWidget* Sheet() const { return FSheet; }
 
+    // Another device was selected (or a search began): what the page shows
+    // of the device before goes. A procedure bound to its device keeps its
+    // own inputs.
+    virtual void DeviceSelected() {}
+
 protected:
     // A control created with its object name.
     template <typename T>
@@ -103,20 +110,37 @@ protected:
     // pages set it before they read or write).
     static void UseDecimalPoint();
 
-    // The device a procedure or a switch concerns: its slot and the expanded
-    // type and device identifier its object was identified with, so a later
-    // step reaches that device and no other that now answers at the slot.
+    // The device a procedure or a switched output is bound to: its slot and
+    // the expanded type and device identifier its object was identified
+    // with, so a later step reaches that device and no other that now
+    // answers at the slot. Unbound: slot 255.
     struct DeviceKey {
         uint8_t slot = 255;
         std::array<uint8_t, 5> id{};
         bool operator==(const DeviceKey&) const = default;
+        bool Bound() const { return slot != 255; }
     };
+    // One rule for every bound device: bound to the slot's device (KeyOf),
+    // judged by its key whatever line is selected (SameDevice), let go when
+    // it is gone from its slot (HoldOrLetGo).
+    //
     // The key of the slot's device (slot 255 when there is no slot).
     DeviceKey KeyOf(uint8_t slot) const;
-    // The key's slot still holds its device.
+    // The key's slot still holds its device: the same identity, and the last
+    // search or selection found it there.
     bool SameDevice(const DeviceKey& key) const;
-    // The warning box when the key's slot now holds another device.
+    // True while the bound device holds its slot. A device gone from it is
+    // let go: the key is unbound and false returned, the box `gone` (when
+    // not empty) said once. An unbound key gives false and no box.
+    bool HoldOrLetGo(DeviceKey& key, const QString& gone, const char* caption,
+                     unsigned icon = MB_ICONWARNING);
+    // The words of a step not sent because the key's slot now holds another
+    // device.
+    static QString DeviceChangedText(const DeviceKey& key);
+    // The warning box of those words.
     void ReportDeviceChanged(const DeviceKey& key, const char* caption);
+    // The selected line's device is the key's.
+    bool IsSelected(const DeviceKey& key) const;
 
     // The box of a write refused because no read of the selected device
     // filled the page: nothing was sent.

@@ -144,6 +144,7 @@ void TTMainForm::UnlockConnectionControls() {
 void TTMainForm::ResetDeviceSlots() {
     // A new search may find other devices at the same addresses.
     ++FSelectionNumber;
+    TellPagesOfSelection();
     for (CHARTDevice& device : FDevices) {
         device.FFound = 0;
         device.FListIndex = ombrel::kNoSlot;

@@ -9,6 +9,7 @@
 #include "DeviceAction.h"
 #include "DeviceIdentity.h"
 #include "DeviceInformationPage.h"
+#include "DevicePage.h"
 #include "ParametersPage.h"
 #include "TextCodec.h"
 
@@ -35,6 +36,7 @@ void TTMainForm::TlbxDevicesListClick() {
     if (!action.Begin())
         return;
     ++FSelectionNumber;
+    TellPagesOfSelection();
     const uint8_t slot = action.Slot();
     CHARTDevice& device = action.Device();
     uint16_t firmware = 0;
@@ -96,6 +98,11 @@ void TTMainForm::TlbxDevicesListClick() {
     } else {
         setWindowTitle(FMainCaption);
     }
+}
+
+void TTMainForm::TellPagesOfSelection() {
+    for (TDevicePage* page : findChildren<TDevicePage*>())
+        page->DeviceSelected();
 }
 
 void TTMainForm::ShowDeviceIdentity(uint8_t slot, int deviceType, uint16_t firmwareVersion) {

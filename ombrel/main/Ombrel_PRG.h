@@ -441,6 +441,8 @@ public:
     void LockConnectionControls();
     void UnlockConnectionControls();
     void ResetDeviceSlots();
+    // Every device page lets go of what it shows of the device before.
+    void TellPagesOfSelection();
     void ResetFieldDeviceStatusLamps();
     // The identity of the slot's device in the labels of the connection and
     // information tabs, and the sensor table it brings. deviceType: the type

@@ -25,4 +25,11 @@ bool CoefficientChanged(float typed, float stored) {
     return ChangedAsShown(typed, stored, kCoefficientDecimals);
 }
 
+std::string CalibrationRefusalText(float first, float second, const char* equalReadings) {
+    if (first == second)
+        return equalReadings;
+    return "Рассчитанные коэффициенты не являются допустимым числом. Запись в прибор не "
+           "проводилась.";
+}
+
 } // namespace ombrel

@@ -1,6 +1,7 @@
 // What the two analog-output pages (loop current and voltage output) judge
 // alike: a typed value against a stored one as the page shows it, and the
-// display text of the output coefficients A and B.
+// display text of the output coefficients A and B, and why a calibration
+// writes none.
 #pragma once
 
 #include <string>
@@ -20,5 +21,11 @@ bool ChangedAsShown(float typed, float stored, int decimals);
 inline constexpr int kCoefficientDecimals = 4;
 std::string CoefficientText(float value);
 bool CoefficientChanged(float typed, float stored);
+
+// The refusal of a calibration that computed no coefficients (UTF-8): the
+// page's own words when its two readings are equal, else the words of a
+// result that is no finite float (a reading or a coefficient that is not a
+// number, or readings so close that A overflows).
+std::string CalibrationRefusalText(float first, float second, const char* equalReadings);
 
 } // namespace ombrel

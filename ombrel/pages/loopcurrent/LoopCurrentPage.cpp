@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include <string>
+#include <tuple>
 
 namespace lc = ombrel::loopcurrent;
 using lc::CurrentRange;
@@ -45,99 +46,7 @@ constexpr std::array<RangeNames, lc::kRangeCount> kNames = {{
     {"0_20mA", "0mA", "020mA", " 4 мА", "20 мА", "4", "20"},
 }};
 
-// Where each range's controls are kept.
-struct RangeMembers {
-    QGroupBox* TLoopCurrentPage::*output;
-    QGroupBox* TLoopCurrentPage::*calibration;
-    QGroupBox* TLoopCurrentPage::*coeff;
-    QPushButton* TLoopCurrentPage::*calStart;
-    QPushButton* TLoopCurrentPage::*calAbort;
-    QPushButton* TLoopCurrentPage::*calLow;
-    QPushButton* TLoopCurrentPage::*calHigh;
-    QLineEdit* TLoopCurrentPage::*calEditLow;
-    QLineEdit* TLoopCurrentPage::*calEditHigh;
-    QLineEdit* TLoopCurrentPage::*coeffA;
-    QLineEdit* TLoopCurrentPage::*coeffB;
-    QPushButton* TLoopCurrentPage::*coeffRead;
-    QPushButton* TLoopCurrentPage::*coeffWrite;
-    QGroupBox* TLoopCurrentPage::*adjustment;
-    QPushButton* TLoopCurrentPage::*adjStart;
-    QPushButton* TLoopCurrentPage::*adjAbort;
-    QPushButton* TLoopCurrentPage::*adjLow;
-    QPushButton* TLoopCurrentPage::*adjHigh;
-    QLineEdit* TLoopCurrentPage::*adjEditLow;
-    QLineEdit* TLoopCurrentPage::*adjEditHigh;
-};
-
 using P = TLoopCurrentPage;
-const std::array<RangeMembers, lc::kRangeCount> kMembers = {{
-    {&P::TgrbxOutputCurrent4_20mA,
-     &P::TgrbxCalibration4_20mA,
-     &P::TgrbxCalibrCoeff4_20mA,
-     &P::TsbFixedLoopCurrentCalibration4_20mA,
-     &P::TsbFixedLoopCurrentCalibrationAbort4_20mA,
-     &P::TsbFixedLoopCurrent4mA,
-     &P::TsbFixedLoopCurrent20mA,
-     &P::TedaLoopCurrent4mA,
-     &P::TedaLoopCurrent20mA,
-     &P::TedaCalibrCoeffA4_20mA,
-     &P::TedaCalibrCoeffB4_20mA,
-     &P::TsbCalibrCoeffRead4_20mA,
-     &P::TsbCalibrCoeffWrite4_20mA,
-     &P::TgrbxAdjustmentOutputCurrent4_20mA,
-     &P::TsbFixedLoopCurrentAdjustment4_20mA,
-     &P::TsbFixedLoopCurrentAdjustmentAbort4_20mA,
-     &P::TsbAdjustmentFixedLoopCurrent4mA,
-     &P::TsbAdjustmentFixedLoopCurrent20mA,
-     &P::TedaAdjustmentLoopCurrent4mA,
-     &P::TedaAdjustmentLoopCurrent20mA},
-    {&P::TgrbxOutputCurrent0_5mA,
-     &P::TgrbxCalibration0_5mA,
-     &P::TgrbxCalibrCoeff0_5mA,
-     &P::TsbFixedLoopCurrentCalibration0_5mA,
-     &P::TsbFixedLoopCurrentCalibrationAbort0_5mA,
-     &P::TsbFixedLoopCurrent0_1mA,
-     &P::TsbFixedLoopCurrent5mA,
-     &P::TedaLoopCurrent0_1mA,
-     &P::TedaLoopCurrent5mA,
-     &P::TedaCalibrCoeffA0_5mA,
-     &P::TedaCalibrCoeffB0_5mA,
-     &P::TsbCalibrCoeffRead0_5mA,
-     &P::TsbCalibrCoeffWrite0_5mA,
-     &P::TgrbxAdjustmentOutputCurrent0_5mA,
-     &P::TsbFixedLoopCurrentAdjustment0_5mA,
-     &P::TsbFixedLoopCurrentAdjustmentAbort0_5mA,
-     &P::TsbAdjustmentFixedLoopCurrent0_1mA,
-     &P::TsbAdjustmentFixedLoopCurrent5mA,
-     &P::TedaAdjustmentLoopCurrent0_1mA,
-     &P::TedaAdjustmentLoopCurrent5mA},
-    {&P::TgrbxOutputCurrent0_20mA,
-     &P::TgrbxCalibration0_20mA,
-     &P::TgrbxCalibrCoeff0_20mA,
-     &P::TsbFixedLoopCurrentCalibration0_20mA,
-     &P::TsbFixedLoopCurrentCalibrationAbort0_20mA,
-     &P::TsbFixedLoopCurrent0mA,
-     &P::TsbFixedLoopCurrent020mA,
-     &P::TedaLoopCurrent0mA,
-     &P::TedaLoopCurrent020mA,
-     &P::TedaCalibrCoeffA0_20mA,
-     &P::TedaCalibrCoeffB0_20mA,
-     &P::TsbCalibrCoeffRead0_20mA,
-     &P::TsbCalibrCoeffWrite0_20mA,
-     &P::TgrbxAdjustmentOutputCurrent0_20mA,
-     &P::TsbFixedLoopCurrentAdjustment0_20mA,
-     &P::TsbFixedLoopCurrentAdjustmentAbort0_20mA,
-     &P::TsbAdjustmentFixedLoopCurrent0mA,
-     &P::TsbAdjustmentFixedLoopCurrent020mA,
-     &P::TedaAdjustmentLoopCurrent0mA,
-     &P::TedaAdjustmentLoopCurrent020mA},
-}};
-
-const std::array<QRadioButton * TLoopCurrentPage::*, lc::kPresetCount> kPresetMembers = {
-    &P::Trdbtnm_0_1mA, &P::Trdbtn3_8mA,  &P::Trdbtn4_0mA,  &P::Trdbtn8_0mA,  &P::Trdbtn10_0mA,
-    &P::Trdbtn12_0mA,  &P::Trdbtn15_0mA, &P::Trdbtn16_0mA, &P::Trdbtn20_0mA, &P::Trdbtn20_8mA,
-    &P::Trdbtn22_5mA,  &P::Trdbtn0_0mA,  &P::Trdbtn1_25mA, &P::Trdbtn2_5mA,  &P::Trdbtn3_75mA,
-    &P::Trdbtn5_0mA,   &P::Trdbtn5_25mA};
 
 QString Text(const std::string& utf8) {
     return QString::fromStdString(utf8);
@@ -225,6 +134,7 @@ void TLoopCurrentPage::Build() {
     page->addLayout(adjustments, 1);
     for (CurrentRange range : lc::kRanges)
         BuildRange(range, calibrations, adjustments);
+    NameRangeControls();
     calibrations->addStretch(1);
     adjustments->addStretch(1);
     TrdbtnPresetClick();
@@ -236,10 +146,27 @@ void TLoopCurrentPage::BuildFixedCurrentGroup(QBoxLayout* page) {
     auto* grid = new QGridLayout(TgrbxFixedLoopCurrent);
     const auto& presets = lc::Presets();
     for (std::size_t i = 0; i < lc::kPresetCount; ++i) {
-        QRadioButton*& button = this->*kPresetMembers[i];
-        button = Named(new QRadioButton(QString::fromUtf8(presets[i].caption)), presets[i].name);
-        grid->addWidget(button, static_cast<int>(i % 9), static_cast<int>(i / 9));
+        FPresets[i] =
+            Named(new QRadioButton(QString::fromUtf8(presets[i].caption)), presets[i].name);
+        grid->addWidget(FPresets[i], static_cast<int>(i % 9), static_cast<int>(i / 9));
     }
+    Trdbtnm_0_1mA = FPresets[0];
+    Trdbtn3_8mA = FPresets[1];
+    Trdbtn4_0mA = FPresets[2];
+    Trdbtn8_0mA = FPresets[3];
+    Trdbtn10_0mA = FPresets[4];
+    Trdbtn12_0mA = FPresets[5];
+    Trdbtn15_0mA = FPresets[6];
+    Trdbtn16_0mA = FPresets[7];
+    Trdbtn20_0mA = FPresets[8];
+    Trdbtn20_8mA = FPresets[9];
+    Trdbtn22_5mA = FPresets[10];
+    Trdbtn0_0mA = FPresets[11];
+    Trdbtn1_25mA = FPresets[12];
+    Trdbtn2_5mA = FPresets[13];
+    Trdbtn3_75mA = FPresets[14];
+    Trdbtn5_0mA = FPresets[15];
+    Trdbtn5_25mA = FPresets[16];
     TrdbtnCustom = Named(new QRadioButton("Другой"), "TrdbtnCustom");
     TedaFixedLoopCurrent = Named(new QLineEdit("0.0"), "TedaFixedLoopCurrent");
     grid->addWidget(TrdbtnCustom, 9, 0);
@@ -255,77 +182,120 @@ void TLoopCurrentPage::BuildFixedCurrentGroup(QBoxLayout* page) {
 void TLoopCurrentPage::BuildRange(CurrentRange range, QBoxLayout* calibrations,
                                   QBoxLayout* adjustments) {
     const RangeNames& n = kNames[lc::IndexOf(range)];
-    const RangeMembers& m = kMembers[lc::IndexOf(range)];
+    RangeControls& c = FRanges[lc::IndexOf(range)];
     const QString rangeText = QString::fromUtf8(lc::RangeOf(range).name);
-    auto button = [this](QPushButton* P::*member, const QString& caption, const std::string& name) {
-        this->*member = Named(new QPushButton(caption), name.c_str());
-        return this->*member;
+    auto button = [](const QString& caption, const std::string& name) {
+        return Named(new QPushButton(caption), name.c_str());
     };
-    auto edit = [this](QLineEdit* P::*member, const std::string& name) {
-        this->*member = Named(new QLineEdit, name.c_str());
-        return this->*member;
+    auto edit = [](const std::string& name) { return Named(new QLineEdit, name.c_str()); };
+    // A group's controls in rows of two.
+    auto rows = [](QGroupBox* group, std::initializer_list<QWidget*> cells) {
+        auto* grid = new QGridLayout(group);
+        int i = 0;
+        for (QWidget* cell : cells) {
+            grid->addWidget(cell, i / 2, i % 2);
+            ++i;
+        }
+    };
+    // The controls of a two-press procedure in its group: the point buttons
+    // and edits (names: points, edits and the point), the start and abort
+    // buttons (names: run and the range).
+    struct ProcedureSlots {
+        QPushButton*& low;
+        QLineEdit*& editLow;
+        QPushButton*& high;
+        QLineEdit*& editHigh;
+        QPushButton*& start;
+        QPushButton*& abort;
+    };
+    auto procedure = [&](QGroupBox* group, const char* points, const char* edits, const char* run,
+                         ProcedureSlots p) {
+        p.low = button(n.lowLabel, Name(points, n.lowPoint));
+        p.editLow = edit(Name(edits, n.lowPoint));
+        p.high = button(n.highLabel, Name(points, n.highPoint));
+        p.editHigh = edit(Name(edits, n.highPoint));
+        p.start = button(kStart, Name(run, n.suffix));
+        p.abort = button("Отмена", Name(run, "Abort") + n.suffix);
+        rows(group, {p.low, p.editLow, p.high, p.editHigh, p.start, p.abort});
     };
 
     // The calibration: the procedure's buttons and edits, the coefficients.
-    this->*m.output = Named(new QGroupBox(" Токовый выход " + rangeText + " мА "),
-                            Name("TgrbxOutputCurrent", n.suffix).c_str());
-    auto* output = new QHBoxLayout(this->*m.output);
-    this->*m.calibration =
+    c.output = Named(new QGroupBox(" Токовый выход " + rangeText + " мА "),
+                     Name("TgrbxOutputCurrent", n.suffix).c_str());
+    c.calibration =
         Named(new QGroupBox(" Градуировка тока "), Name("TgrbxCalibration", n.suffix).c_str());
-    auto* cal = new QGridLayout(this->*m.calibration);
-    cal->addWidget(button(m.calLow, n.lowLabel, Name("TsbFixedLoopCurrent", n.lowPoint)), 0, 0);
-    cal->addWidget(edit(m.calEditLow, Name("TedaLoopCurrent", n.lowPoint)), 0, 1);
-    cal->addWidget(button(m.calHigh, n.highLabel, Name("TsbFixedLoopCurrent", n.highPoint)), 1, 0);
-    cal->addWidget(edit(m.calEditHigh, Name("TedaLoopCurrent", n.highPoint)), 1, 1);
-    cal->addWidget(button(m.calStart, kStart, Name("TsbFixedLoopCurrentCalibration", n.suffix)), 2,
-                   0);
-    cal->addWidget(
-        button(m.calAbort, "Отмена", Name("TsbFixedLoopCurrentCalibrationAbort", n.suffix)), 2, 1);
-    output->addWidget(this->*m.calibration);
+    procedure(c.calibration, "TsbFixedLoopCurrent", "TedaLoopCurrent",
+              "TsbFixedLoopCurrentCalibration",
+              {c.calLow, c.calEditLow, c.calHigh, c.calEditHigh, c.calStart, c.calAbort});
 
-    this->*m.coeff = Named(new QGroupBox(" Градуировочные коэффициенты "),
-                           Name("TgrbxCalibrCoeff", n.suffix).c_str());
-    auto* coeff = new QGridLayout(this->*m.coeff);
-    coeff->addWidget(new QLabel("Коэффициент A"), 0, 0);
-    coeff->addWidget(edit(m.coeffA, Name("TedaCalibrCoeffA", n.suffix)), 0, 1);
-    coeff->addWidget(new QLabel("Коэффициент B"), 1, 0);
-    coeff->addWidget(edit(m.coeffB, Name("TedaCalibrCoeffB", n.suffix)), 1, 1);
-    coeff->addWidget(button(m.coeffRead, "Чтение", Name("TsbCalibrCoeffRead", n.suffix)), 2, 0);
-    coeff->addWidget(button(m.coeffWrite, "Запись", Name("TsbCalibrCoeffWrite", n.suffix)), 2, 1);
-    output->addWidget(this->*m.coeff);
-    calibrations->addWidget(this->*m.output);
+    c.coeff = Named(new QGroupBox(" Градуировочные коэффициенты "),
+                    Name("TgrbxCalibrCoeff", n.suffix).c_str());
+    c.coeffA = edit(Name("TedaCalibrCoeffA", n.suffix));
+    c.coeffB = edit(Name("TedaCalibrCoeffB", n.suffix));
+    c.coeffRead = button("Чтение", Name("TsbCalibrCoeffRead", n.suffix));
+    c.coeffWrite = button("Запись", Name("TsbCalibrCoeffWrite", n.suffix));
+    rows(c.coeff, {new QLabel("Коэффициент A"), c.coeffA, new QLabel("Коэффициент B"), c.coeffB,
+                   c.coeffRead, c.coeffWrite});
+
+    auto* output = new QHBoxLayout(c.output);
+    output->addWidget(c.calibration);
+    output->addWidget(c.coeff);
+    calibrations->addWidget(c.output);
 
     // The trim.
-    this->*m.adjustment = Named(new QGroupBox("Подстройка тока " + rangeText + " мА "),
-                                Name("TgrbxAdjustmentOutputCurrent", n.suffix).c_str());
-    auto* adj = new QGridLayout(this->*m.adjustment);
-    adj->addWidget(button(m.adjLow, n.lowLabel, Name("TsbAdjustmentFixedLoopCurrent", n.lowPoint)),
-                   0, 0);
-    adj->addWidget(edit(m.adjEditLow, Name("TedaAdjustmentLoopCurrent", n.lowPoint)), 0, 1);
-    adj->addWidget(
-        button(m.adjHigh, n.highLabel, Name("TsbAdjustmentFixedLoopCurrent", n.highPoint)), 1, 0);
-    adj->addWidget(edit(m.adjEditHigh, Name("TedaAdjustmentLoopCurrent", n.highPoint)), 1, 1);
-    adj->addWidget(button(m.adjStart, kStart, Name("TsbFixedLoopCurrentAdjustment", n.suffix)), 2,
-                   0);
-    adj->addWidget(
-        button(m.adjAbort, "Отмена", Name("TsbFixedLoopCurrentAdjustmentAbort", n.suffix)), 2, 1);
-    adjustments->addWidget(this->*m.adjustment);
+    c.adjustment = Named(new QGroupBox("Подстройка тока " + rangeText + " мА "),
+                         Name("TgrbxAdjustmentOutputCurrent", n.suffix).c_str());
+    procedure(c.adjustment, "TsbAdjustmentFixedLoopCurrent", "TedaAdjustmentLoopCurrent",
+              "TsbFixedLoopCurrentAdjustment",
+              {c.adjLow, c.adjEditLow, c.adjHigh, c.adjEditHigh, c.adjStart, c.adjAbort});
+    adjustments->addWidget(c.adjustment);
 
     // The trim edits filter their keys as every number edit does.
-    Form.FloatKeys()->Install(this->*m.adjEditLow);
-    Form.FloatKeys()->Install(this->*m.adjEditHigh);
+    Form.FloatKeys()->Install(c.adjEditLow);
+    Form.FloatKeys()->Install(c.adjEditHigh);
 
     // Hidden in the form; the point and abort buttons act only while a
     // procedure runs.
-    (this->*m.output)->hide();
-    (this->*m.adjustment)->hide();
-    for (QPushButton* b : {this->*m.calLow, this->*m.calHigh, this->*m.calAbort, this->*m.adjLow,
-                           this->*m.adjHigh, this->*m.adjAbort})
+    c.output->hide();
+    c.adjustment->hide();
+    for (QPushButton* b : {c.calLow, c.calHigh, c.calAbort, c.adjLow, c.adjHigh, c.adjAbort})
         b->setEnabled(false);
 }
 
+// The named controls of each range, in the order of RangeControls.
+void TLoopCurrentPage::NameRangeControls() {
+    std::tie(TgrbxOutputCurrent4_20mA, TgrbxCalibration4_20mA, TgrbxCalibrCoeff4_20mA,
+             TsbFixedLoopCurrentCalibration4_20mA, TsbFixedLoopCurrentCalibrationAbort4_20mA,
+             TsbFixedLoopCurrent4mA, TsbFixedLoopCurrent20mA, TedaLoopCurrent4mA,
+             TedaLoopCurrent20mA, TedaCalibrCoeffA4_20mA, TedaCalibrCoeffB4_20mA,
+             TsbCalibrCoeffRead4_20mA, TsbCalibrCoeffWrite4_20mA,
+             TgrbxAdjustmentOutputCurrent4_20mA, TsbFixedLoopCurrentAdjustment4_20mA,
+             TsbFixedLoopCurrentAdjustmentAbort4_20mA, TsbAdjustmentFixedLoopCurrent4mA,
+             TsbAdjustmentFixedLoopCurrent20mA, TedaAdjustmentLoopCurrent4mA,
+             TedaAdjustmentLoopCurrent20mA) = Fields(FRanges[lc::IndexOf(CurrentRange::Range4_20)]);
+    std::tie(TgrbxOutputCurrent0_5mA, TgrbxCalibration0_5mA, TgrbxCalibrCoeff0_5mA,
+             TsbFixedLoopCurrentCalibration0_5mA, TsbFixedLoopCurrentCalibrationAbort0_5mA,
+             TsbFixedLoopCurrent0_1mA, TsbFixedLoopCurrent5mA, TedaLoopCurrent0_1mA,
+             TedaLoopCurrent5mA, TedaCalibrCoeffA0_5mA, TedaCalibrCoeffB0_5mA,
+             TsbCalibrCoeffRead0_5mA, TsbCalibrCoeffWrite0_5mA, TgrbxAdjustmentOutputCurrent0_5mA,
+             TsbFixedLoopCurrentAdjustment0_5mA, TsbFixedLoopCurrentAdjustmentAbort0_5mA,
+             TsbAdjustmentFixedLoopCurrent0_1mA, TsbAdjustmentFixedLoopCurrent5mA,
+             TedaAdjustmentLoopCurrent0_1mA, TedaAdjustmentLoopCurrent5mA) =
+        Fields(FRanges[lc::IndexOf(CurrentRange::Range0_5)]);
+    std::tie(TgrbxOutputCurrent0_20mA, TgrbxCalibration0_20mA, TgrbxCalibrCoeff0_20mA,
+             TsbFixedLoopCurrentCalibration0_20mA, TsbFixedLoopCurrentCalibrationAbort0_20mA,
+             TsbFixedLoopCurrent0mA, TsbFixedLoopCurrent020mA, TedaLoopCurrent0mA,
+             TedaLoopCurrent020mA, TedaCalibrCoeffA0_20mA, TedaCalibrCoeffB0_20mA,
+             TsbCalibrCoeffRead0_20mA, TsbCalibrCoeffWrite0_20mA,
+             TgrbxAdjustmentOutputCurrent0_20mA, TsbFixedLoopCurrentAdjustment0_20mA,
+             TsbFixedLoopCurrentAdjustmentAbort0_20mA, TsbAdjustmentFixedLoopCurrent0mA,
+             TsbAdjustmentFixedLoopCurrent020mA, TedaAdjustmentLoopCurrent0mA,
+             TedaAdjustmentLoopCurrent020mA) =
+        Fields(FRanges[lc::IndexOf(CurrentRange::Range0_20)]);
+}
+
 void TLoopCurrentPage::ConnectHandlers() {
-    for (QRadioButton* preset : PresetButtons())
+    for (QRadioButton* preset : FPresets)
         connect(preset, &QRadioButton::clicked, this, &TLoopCurrentPage::TrdbtnPresetClick);
     connect(TrdbtnCustom, &QRadioButton::clicked, this, &TLoopCurrentPage::TrdbtnCustomClick);
     auto on = [this](QPushButton* b, void (TLoopCurrentPage::*handler)()) {
@@ -367,19 +337,15 @@ void TLoopCurrentPage::ConnectHandlers() {
     on(TsbFixedLoopCurrentAdjustmentAbort0_20mA, &P::TsbFixedLoopCurrentAdjustmentAbort0_20mAClick);
 }
 
-TLoopCurrentPage::RangeControls TLoopCurrentPage::Controls(CurrentRange range) const {
-    const RangeMembers& m = kMembers[lc::IndexOf(range)];
-    return {this->*m.output,  this->*m.calStart,   this->*m.calAbort,    this->*m.calLow,
-            this->*m.calHigh, this->*m.calEditLow, this->*m.calEditHigh, this->*m.coeffA,
-            this->*m.coeffB,  this->*m.adjustment, this->*m.adjStart,    this->*m.adjAbort,
-            this->*m.adjLow,  this->*m.adjHigh,    this->*m.adjEditLow,  this->*m.adjEditHigh};
+TLoopCurrentPage::RangeFields TLoopCurrentPage::Fields(const RangeControls& c) {
+    return {c.output,   c.calibration, c.coeff,      c.calStart,    c.calAbort,
+            c.calLow,   c.calHigh,     c.calEditLow, c.calEditHigh, c.coeffA,
+            c.coeffB,   c.coeffRead,   c.coeffWrite, c.adjustment,  c.adjStart,
+            c.adjAbort, c.adjLow,      c.adjHigh,    c.adjEditLow,  c.adjEditHigh};
 }
 
-std::array<QRadioButton*, lc::kPresetCount> TLoopCurrentPage::PresetButtons() const {
-    std::array<QRadioButton*, lc::kPresetCount> buttons{};
-    for (std::size_t i = 0; i < lc::kPresetCount; ++i)
-        buttons[i] = this->*kPresetMembers[i];
-    return buttons;
+const TLoopCurrentPage::RangeControls& TLoopCurrentPage::Controls(CurrentRange range) const {
+    return FRanges[lc::IndexOf(range)];
 }
 
 void TLoopCurrentPage::FormCreate(bool serviceMode) {
@@ -419,17 +385,16 @@ lc::PageIdentity TLoopCurrentPage::IdentityOf(uint8_t slot) const {
 // ------------------------------------------------------------- presets
 
 void TLoopCurrentPage::DisableCurrentPresets() {
-    for (QRadioButton* preset : PresetButtons())
+    for (QRadioButton* preset : FPresets)
         preset->setEnabled(false);
 }
 
 void TLoopCurrentPage::EnableCurrentPresets(uint8_t outputType) {
     DisableCurrentPresets();
     const auto enabled = lc::PresetsEnabledFor(outputType);
-    const auto buttons = PresetButtons();
     for (std::size_t i = 0; i < lc::kPresetCount; ++i)
         if (enabled[i])
-            buttons[i]->setEnabled(true);
+            FPresets[i]->setEnabled(true);
 }
 
 void TLoopCurrentPage::EnableLoopCurrentButtons(bool enable) {
@@ -444,9 +409,8 @@ void TLoopCurrentPage::EnableLoopCurrentButtons(bool enable) {
 }
 
 bool TLoopCurrentPage::GetFixedCurrentPreset(float& current) {
-    const auto buttons = PresetButtons();
     for (std::size_t i = 0; i < lc::kPresetCount; ++i)
-        if (buttons[i]->isChecked()) {
+        if (FPresets[i]->isChecked()) {
             current = lc::Presets()[i].current;
             return true;
         }
@@ -526,7 +490,7 @@ void TLoopCurrentPage::TtbshtLoopCurrentShow() {
 
 void TLoopCurrentPage::ResetProcedures() {
     for (CurrentRange range : lc::kRanges) {
-        const RangeControls c = Controls(range);
+        const RangeControls& c = Controls(range);
         for (QPushButton* b : {c.calLow, c.calHigh, c.adjLow, c.adjHigh, c.calAbort, c.adjAbort})
             b->setEnabled(false);
         c.calStart->setText(kStart);
@@ -581,7 +545,10 @@ void TLoopCurrentPage::PointClick(CurrentRange range, bool adjustment, bool uppe
     if (target != ombrel::kNoSlot) {
         const DeviceKey& key = adjustment ? FAdjustmentDevice[r] : FCalibrationDevice[r];
         if (!SameDevice(key)) {
-            ReportDeviceChanged(key, kOutputCaption);
+            if (adjustment)
+                AdjustmentAbort(range);
+            else
+                CalibrationAbort(range, false);
             return;
         }
     }
@@ -590,7 +557,7 @@ void TLoopCurrentPage::PointClick(CurrentRange range, bool adjustment, bool uppe
     const RangeNames& n = kNames[r];
     const QString text =
         QString("Установлен фиксированный ток %1 mA.").arg(upper ? n.highCurrent : n.lowCurrent);
-    const RangeControls c = Controls(range);
+    const RangeControls& c = Controls(range);
     QLineEdit* edit = adjustment ? (upper ? c.adjEditHigh : c.adjEditLow)
                                  : (upper ? c.calEditHigh : c.calEditLow);
 
@@ -652,6 +619,9 @@ bool TLoopCurrentPage::SwitchLoopCurrentOutputType(TDeviceAction& action, Curren
     // with the output kind only for the device that reads that variant).
     const bool withKind = lc::OutputBufferOf(device.type) == lc::OutputBuffer::WithKind;
     const lc::OutputParams current = ParamsOf(d, withKind);
+    // Settings saved from a device gone from its slot go nowhere.
+    if (FOutputTypeSwitched && !SameDevice(FSwitchedDevice))
+        RestoreLoopCurrentOutputType();
     if (!FOutputTypeSwitched)
         FSavedOutputType = current.type;
     if (lc::IsCodeOfRange(range, current.type))
@@ -699,25 +669,27 @@ bool TLoopCurrentPage::SwitchLoopCurrentOutputType(TDeviceAction& action, Curren
 void TLoopCurrentPage::RestoreLoopCurrentOutputType() {
     if (!FOutputTypeSwitched)
         return;
-    if (!SameDevice(FSwitchedDevice)) {
-        ReportDeviceChanged(FSwitchedDevice, kOutputCaption);
+    // Saved settings go back to the device they came from, or nowhere.
+    const uint8_t slot = FSwitchedDevice.slot;
+    if (!HoldOrLetGo(FSwitchedDevice,
+                     QString("Ошибка установки предыдущего типа токового выхода прибора по адресу "
+                             "%1. Самостоятельно измените тип на требуемый.")
+                         .arg(slot),
+                     "Внимание!", MB_ICONERROR)) {
+        FOutputTypeSwitched = false;
         return;
     }
-    const uint8_t slot = FSwitchedDevice.slot;
     TDeviceAction action(Form, DeviceActionOptions().Target(slot).MoreStatus(false));
     if (!action.Begin())
         return;
     EnableLoopCurrentButtons(false);
-    bool restored = false;
     if (action.Connected()) {
         const lc::PageIdentity device = IdentityOf(slot);
         const lc::OutputWrite write = lc::RestoreWriteOf(device);
         const lc::OutputParams saved{FSavedOutputType, FSavedAlarmLevel, FSavedAlarmLow,
                                      FSavedAlarmHigh};
         bool firstPassed = false;
-        restored =
-            WriteOutput(action, write, saved, write == lc::OutputWrite::TypeThenAlarm, firstPassed);
-        if (restored)
+        if (WriteOutput(action, write, saved, write == lc::OutputWrite::TypeThenAlarm, firstPassed))
             SetParams(Form.Device(slot),
                       lc::OutputBufferOf(device.type) == lc::OutputBuffer::WithKind, saved);
         if (slot == Form.SelectedSlot())
@@ -725,9 +697,9 @@ void TLoopCurrentPage::RestoreLoopCurrentOutputType() {
     }
     action.Finish();
     EnableLoopCurrentButtons(true);
-    // The saved settings stay until they are back on the device.
-    if (restored)
-        FOutputTypeSwitched = false;
+    // One attempt: written back or not, the saved settings are done with.
+    FOutputTypeSwitched = false;
+    FSwitchedDevice = {};
 }
 
 // ---------------------------------------------------- coefficients
@@ -797,6 +769,27 @@ bool TLoopCurrentPage::ReadCoefficients(TDeviceAction& action, CurrentRange rang
     return ok;
 }
 
+void TLoopCurrentPage::ShowCoefficients(CurrentRange range, const DeviceKey& device) {
+    // A procedure bound to a device that is no longer selected shows nothing.
+    if (!IsSelected(device))
+        return;
+    const std::size_t r = lc::IndexOf(range);
+    const CoeffRecord& record = FCoeffRecords[device.slot][r];
+    const RangeControls& c = Controls(range);
+    c.coeffA->setText(Text(lc::CoefficientText(record.a)));
+    c.coeffB->setText(Text(lc::CoefficientText(record.b)));
+    FCoeffShownFor[r] = device;
+}
+
+void TLoopCurrentPage::DeviceSelected() {
+    for (CurrentRange range : lc::kRanges) {
+        const RangeControls& c = Controls(range);
+        c.coeffA->clear();
+        c.coeffB->clear();
+    }
+    FCoeffShownFor = {};
+}
+
 void TLoopCurrentPage::CoeffRead(CurrentRange range) {
     TDeviceAction action(Form);
     if (!action.Begin())
@@ -806,12 +799,8 @@ void TLoopCurrentPage::CoeffRead(CurrentRange range) {
     if (ok)
         ok = ReadCoefficients(action, range);
     ok = action.Finish();
-    if (ok) {
-        const CoeffRecord& record = FCoeffRecords[action.Slot()][lc::IndexOf(range)];
-        const RangeControls c = Controls(range);
-        c.coeffA->setText(Text(lc::CoefficientText(record.a)));
-        c.coeffB->setText(Text(lc::CoefficientText(record.b)));
-    }
+    if (ok)
+        ShowCoefficients(range, KeyOf(action.Slot()));
     EnableLoopCurrentButtons(true);
     RestoreLoopCurrentOutputType();
 }
@@ -821,21 +810,26 @@ void TLoopCurrentPage::CoeffWrite(CurrentRange range) {
     if (!action.Begin())
         return;
     EnableLoopCurrentButtons(false);
-    const bool switched = action.Connected() && SwitchLoopCurrentOutputType(action, range, false);
-    const RangeControls c = Controls(range);
+    const uint8_t slot = action.Slot();
+    CoeffRecord& record = FCoeffRecords[slot][lc::IndexOf(range)];
+    // Only values a read (or a calibration) of the selected device showed go
+    // out, compared with what that read gave.
+    const bool read = IsSelected(FCoeffShownFor[lc::IndexOf(range)]) && record.valid &&
+                      record.device == KeyOf(slot);
+    if (action.Connected() && !read) {
+        ReportNotRead();
+        action.Fail();
+    }
+    const bool switched =
+        action.Connected() && read && SwitchLoopCurrentOutputType(action, range, false);
+    const RangeControls& c = Controls(range);
     float a = 0;
     float b = 0;
-    const bool parsedA = Form.ReadFloatFromEdit(c.coeffA, a);
-    const bool parsedB = Form.ReadFloatFromEdit(c.coeffB, b);
+    const bool parsedA = read && Form.ReadFloatFromEdit(c.coeffA, a);
+    const bool parsedB = read && Form.ReadFloatFromEdit(c.coeffB, b);
     if (switched && parsedA && parsedB) {
-        const uint8_t slot = action.Slot();
-        CoeffRecord& record = FCoeffRecords[slot][lc::IndexOf(range)];
-        // What is not typed goes back as the device has it: without a read
-        // of this device's coefficients the write reads them first.
-        const bool ready =
-            (record.valid && record.device == KeyOf(slot)) || ReadCoefficients(action, range);
-        const bool changedA = ready && lc::CoefficientChanged(a, record.a);
-        const bool changedB = ready && lc::CoefficientChanged(b, record.b);
+        const bool changedA = lc::CoefficientChanged(a, record.a);
+        const bool changedB = lc::CoefficientChanged(b, record.b);
         if (changedA || changedB) {
             const lc::CoeffStorage storage = lc::CoeffStorageOf(range, IdentityOf(slot));
             CHARTDevice& d = Form.Device(slot);
@@ -890,7 +884,7 @@ bool TLoopCurrentPage::CalibrationGuard(CurrentRange own) {
 
 TLoopCurrentPage::Procedure TLoopCurrentPage::ProcedureOf(CurrentRange range, bool adjustment) {
     const std::size_t r = lc::IndexOf(range);
-    const RangeControls c = Controls(range);
+    const RangeControls& c = Controls(range);
     if (adjustment)
         return {FAdjusting[r], FAdjustmentDevice[r], c.adjStart,   c.adjAbort, c.adjLow,
                 c.adjHigh,     c.adjEditLow,         c.adjEditHigh};
@@ -914,7 +908,7 @@ bool TLoopCurrentPage::BeginPress(CurrentRange range, const Procedure& p, TDevic
                    !Form.ReadFloatFromEdit(p.editHigh, measuredHigh)))
         return false;
     if (second && !SameDevice(p.device)) {
-        ReportDeviceChanged(p.device, kOutputCaption);
+        EndProcedure(p);
         return false;
     }
     if (!action.Begin())
@@ -937,7 +931,11 @@ void TLoopCurrentPage::Arm(CurrentRange range, const Procedure& p, const char* s
 }
 
 TDevicePage::DeviceKey TLoopCurrentPage::EndProcedure(const Procedure& p) {
-    const DeviceKey device = p.device;
+    DeviceKey device = p.device;
+    // A device gone from its slot is let go with one box: the restore's when
+    // the output switch was made on it.
+    const bool restoreSays = FOutputTypeSwitched && FSwitchedDevice == device;
+    HoldOrLetGo(device, restoreSays ? QString() : DeviceChangedText(device), kOutputCaption);
     p.armed = false;
     p.device = {};
     p.low->setEnabled(false);
@@ -970,7 +968,6 @@ void TLoopCurrentPage::Calibration(CurrentRange range) {
                 Arm(range, p, "Градуировка", "Градуировка", "Градуировка тока");
         }
     } else {
-        const RangeControls c = Controls(range);
         CHARTDevice& d = Form.Device(slot);
         const lc::CoeffStorage storage = lc::CoeffStorageOf(range, IdentityOf(slot));
         CoeffRecord& record = FCoeffRecords[slot][lc::IndexOf(range)];
@@ -978,12 +975,14 @@ void TLoopCurrentPage::Calibration(CurrentRange range) {
             ok = ReadCoefficients(action, range);
         action.Step();
         if (ok) {
-            c.coeffA->setText(Text(lc::CoefficientText(record.a)));
-            c.coeffB->setText(Text(lc::CoefficientText(record.b)));
+            ShowCoefficients(range, p.device);
             const std::optional<lc::Coefficients> calibrated =
                 lc::CalibratedCoefficients(range, record.a, record.b, measuredLow, measuredHigh);
             if (!calibrated) {
-                MessageBoxCentered(&Form, "Значения измеренных токов не могут быть одинаковыми.",
+                MessageBoxCentered(&Form,
+                                   Text(ombrel::CalibrationRefusalText(
+                                       measuredLow, measuredHigh,
+                                       "Значения измеренных токов не могут быть одинаковыми.")),
                                    "Ошибка", MB_OK | MB_ICONERROR);
                 action.Fail();
                 ok = false;
@@ -1003,8 +1002,7 @@ void TLoopCurrentPage::Calibration(CurrentRange range) {
             }
         }
         if (ok) {
-            c.coeffA->setText(Text(lc::CoefficientText(record.a)));
-            c.coeffB->setText(Text(lc::CoefficientText(record.b)));
+            ShowCoefficients(range, p.device);
             ok = action.Command([](CHARTDevice& x) { return x.C40_SetCurrent(0.0f); });
             fixedLeft = ok;
             action.Step();
@@ -1024,7 +1022,7 @@ void TLoopCurrentPage::Calibration(CurrentRange range) {
 void TLoopCurrentPage::CalibrationAbort(CurrentRange range, bool leaveFixed) {
     const DeviceKey device = EndProcedure(ProcedureOf(range, false));
     // The output may stand at a point of the procedure: it leaves fixed mode.
-    if (leaveFixed && SameDevice(device))
+    if (leaveFixed && device.Bound())
         SendFixedCurrent(0.0f, device.slot, "Режим фиксированного тока отключен.");
 }
 
@@ -1106,11 +1104,12 @@ void TLoopCurrentPage::Adjustment(CurrentRange range) {
 }
 
 void TLoopCurrentPage::AdjustmentAbort(CurrentRange range) {
+    const bool bound = FAdjustmentDevice[lc::IndexOf(range)].Bound();
     const DeviceKey device = EndProcedure(ProcedureOf(range, true));
     // Every ended trim leaves fixed-current mode, on its own device.
-    if (device.slot == ombrel::kNoSlot)
+    if (!bound)
         TsbResetFixedLoopCurrentClick();
-    else if (SameDevice(device))
+    else if (device.Bound())
         SendFixedCurrent(0.0f, device.slot, "Режим фиксированного тока отключен.");
 }
 

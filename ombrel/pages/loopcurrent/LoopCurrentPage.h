@@ -4,10 +4,11 @@
 // 0-20 mA ranges; and the temporary switch of the output type that the
 // procedures make and undo.
 //
-// A procedure keeps the device it began with (its slot and identity): its
-// second press, its point buttons, its abort and the restore of a switched
-// output talk to that device whatever line is selected meanwhile. The
-// settings saved by a switch stay until a restore has written them back.
+// A procedure is bound to the device it began with (its slot and identity):
+// its second press, its point buttons, its abort and the restore of a
+// switched output talk to that device whatever line is selected meanwhile,
+// and let go of it, with one box, when it is gone from its slot. The
+// settings saved by a switch serve one restore attempt.
 //
 // Uses of the main window: the selected slot and its device object, the
 // device action, the result checks, the number helpers and the service mode.
@@ -18,6 +19,7 @@
 
 #include <array>
 #include <cstdint>
+#include <tuple>
 
 class QBoxLayout;
 class QGroupBox;
@@ -141,8 +143,8 @@ public:
     // `action`); procedure: a calibration or trim (not a coefficient read
     // or write), which shows the range's presets afterwards.
     bool SwitchLoopCurrentOutputType(TDeviceAction& action, CurrentRange range, bool procedure);
-    // Writes the saved settings back to the switched device; they are kept
-    // until a restore succeeds.
+    // Writes the saved settings back to the switched device, nowhere when
+    // it is gone from its slot (a box says so); one attempt clears them.
     void RestoreLoopCurrentOutputType();
 
     // Whether a procedure waits for its second press, and whether the output
@@ -150,6 +152,9 @@ public:
     bool Calibrating(CurrentRange range) const;
     bool Adjusting(CurrentRange range) const;
     bool OutputTypeSwitched() const { return FOutputTypeSwitched; }
+
+    // The coefficient edits of the device before are emptied.
+    void DeviceSelected() override;
 
 public slots:
     void TtbshtLoopCurrentShow();
@@ -206,18 +211,22 @@ private:
         S_CalibrCoeff_LUMQ record{};
         S_CalibrCoeffWrite_LUMQ block{};
     };
-    // The controls of one range.
+    // The controls of one range, as the page builds them.
     struct RangeControls {
-        QGroupBox* output;
+        QGroupBox* output;      // calibration: " Токовый выход ... "
+        QGroupBox* calibration; // " Градуировка тока "
+        QGroupBox* coeff;       // " Градуировочные коэффициенты "
         QPushButton* calStart;
         QPushButton* calAbort;
-        QPushButton* calLow;
+        QPushButton* calLow; // the point buttons
         QPushButton* calHigh;
-        QLineEdit* calEditLow;
+        QLineEdit* calEditLow; // the measured currents
         QLineEdit* calEditHigh;
         QLineEdit* coeffA;
         QLineEdit* coeffB;
-        QGroupBox* adjustment;
+        QPushButton* coeffRead;
+        QPushButton* coeffWrite;
+        QGroupBox* adjustment; // trim: "Подстройка тока ... "
         QPushButton* adjStart;
         QPushButton* adjAbort;
         QPushButton* adjLow;
@@ -230,8 +239,15 @@ private:
     void BuildFixedCurrentGroup(QBoxLayout* page);
     void BuildRange(CurrentRange range, QBoxLayout* calibrations, QBoxLayout* adjustments);
     void ConnectHandlers();
-    RangeControls Controls(CurrentRange range) const;
-    std::array<QRadioButton*, ombrel::loopcurrent::kPresetCount> PresetButtons() const;
+    // The fields of a range's controls in their order, for the named members.
+    using RangeFields =
+        std::tuple<QGroupBox*, QGroupBox*, QGroupBox*, QPushButton*, QPushButton*, QPushButton*,
+                   QPushButton*, QLineEdit*, QLineEdit*, QLineEdit*, QLineEdit*, QPushButton*,
+                   QPushButton*, QGroupBox*, QPushButton*, QPushButton*, QPushButton*, QPushButton*,
+                   QLineEdit*, QLineEdit*>;
+    static RangeFields Fields(const RangeControls& c);
+    void NameRangeControls();
+    const RangeControls& Controls(CurrentRange range) const;
 
     ombrel::loopcurrent::PageIdentity IdentityOf(uint8_t slot) const;
 
@@ -242,6 +258,9 @@ private:
     void ResetProcedures();
 
     bool ReadCoefficients(TDeviceAction& action, CurrentRange range);
+    // The range's A and B as the device's last read or write left them, in
+    // its edits, when the device is the selected one.
+    void ShowCoefficients(CurrentRange range, const DeviceKey& device);
     void CoeffRead(CurrentRange range);
     void CoeffWrite(CurrentRange range);
     // One two-press procedure of a range: the calibration or the trim.
@@ -281,6 +300,10 @@ private:
     // The slot a procedure of the range talks to.
     uint8_t ProcedureSlot(CurrentRange range, bool adjustment) const;
 
+    // One entry per range, and the 17 presets in the order of their table.
+    std::array<RangeControls, ombrel::loopcurrent::kRangeCount> FRanges{};
+    std::array<QRadioButton*, ombrel::loopcurrent::kPresetCount> FPresets{};
+
     bool FServiceMode = false;
     std::array<bool, ombrel::loopcurrent::kRangeCount> FCalibrating{};
     std::array<bool, ombrel::loopcurrent::kRangeCount> FAdjusting{};
@@ -296,4 +319,6 @@ private:
 
     std::array<OutputRead, 64> FOutputRead{};
     std::array<std::array<CoeffRecord, ombrel::loopcurrent::kRangeCount>, 64> FCoeffRecords{};
+    // The device whose coefficients each range's edits show (unbound: none).
+    std::array<DeviceKey, ombrel::loopcurrent::kRangeCount> FCoeffShownFor{};
 };

@@ -29,6 +29,12 @@ const char* const kFixedCaption = "Фиксированное напряжени
 const char* const kFixedOff = "Режим фиксированного напряжения отключен.";
 const char* const kAdjustmentCaption = "Подстройка напряжения";
 const char* const kCalibrationCaption = "Градуировка напряжения";
+const char* const kWarning = "Внимание!";
+const char* const kSwitchError = "Ошибка установки типа унифицированного сигнала. Проверти связь с "
+                                 "прибором и попробуйте еще раз.";
+const char* const kPreviousTypeError =
+    "Ошибка установки предыдущего типа унифицированного сигнала. "
+    "Самостоятельно измените тип на требуемый.";
 
 using P = TVoltageOutputPage;
 const std::array<QRadioButton * TVoltageOutputPage::*, vo::kPresetCount> kPresetMembers = {
@@ -385,11 +391,8 @@ void TVoltageOutputPage::ShowOutput(uint8_t slot) {
 
 void TVoltageOutputPage::TsbUnifiedSignalWriteParametresClick() {
     UseDecimalPoint();
-    TDeviceAction action(Form, DeviceActionOptions()
-                                   .Status("Запись параметров")
-                                   .Steps(6)
-                                   .StepBeforeFirst()
-                                   .ReportConnectError());
+    TDeviceAction action(Form,
+                         DeviceActionOptions().Steps(6).StepBeforeFirst().ReportConnectError());
     if (!action.Begin())
         return;
     LockUnifiedSignalPage();
@@ -403,10 +406,7 @@ void TVoltageOutputPage::TsbUnifiedSignalWriteParametresClick() {
     if (Form.VoltageOutput()) {
         // What goes out is compared with what a read of this device gave.
         if (!(FOutputReads.Of(slot, Form.SelectionNumber()) & kReadOutput)) {
-            MessageBoxCentered(&Form,
-                               "Параметры выходного сигнала не прочитаны. Запись в прибор не "
-                               "проводилась.\nПрочитайте параметры и повторите запись.",
-                               "Запись параметров", MB_OK | MB_ICONWARNING);
+            ReportNotRead();
             action.Fail();
             refused = true;
         } else {
@@ -422,6 +422,8 @@ void TVoltageOutputPage::TsbUnifiedSignalWriteParametresClick() {
             const vo::OutputValues stored = StoredValues(slot);
             const vo::WritePlan plan = vo::PlanOutputWrite(stored, page);
             if (plan.valid && (plan.sendType || plan.sendAlarm)) {
+                // The operation's name stands while its commands go out.
+                Form.TMainFormStatusBar->setPanelText(3, "Запись параметров");
                 Store(slot, plan.values);
                 bool typePassed = false;
                 bool alarmPassed = false;
@@ -433,6 +435,7 @@ void TVoltageOutputPage::TsbUnifiedSignalWriteParametresClick() {
                         [](CHARTDevice& x) { return x.WriteAlarmCurrentParameters(); });
                 written = true;
                 Store(slot, vo::ValuesAfterWrite(stored, plan, typePassed, alarmPassed));
+                Form.TMainFormStatusBar->setPanelText(3, QString());
             }
         }
     }
@@ -505,15 +508,24 @@ bool TVoltageOutputPage::ReadCoefficients(TDeviceAction& action) {
     if (ok) {
         const auto& k = Form.Device(slot).FCalibrK;
         FCoefficients[slot] = {k.A, k.B};
-        FCoefficientReads.Begin(slot, Form.SelectionNumber());
-        FCoefficientReads.Filled(slot, kReadCoefficients);
     }
     return ok;
 }
 
 void TVoltageOutputPage::ShowCoefficients(uint8_t slot) {
+    // A procedure bound to a device that is no longer selected shows nothing.
+    const DeviceKey device = KeyOf(slot);
+    if (!IsSelected(device))
+        return;
     TedaCalibrVoltageCoeffA->setText(Text(ombrel::CoefficientText(FCoefficients[slot].a)));
     TedaCalibrVoltageCoeffB->setText(Text(ombrel::CoefficientText(FCoefficients[slot].b)));
+    FCoefficientsShownFor = device;
+}
+
+void TVoltageOutputPage::DeviceSelected() {
+    TedaCalibrVoltageCoeffA->clear();
+    TedaCalibrVoltageCoeffB->clear();
+    FCoefficientsShownFor = {};
 }
 
 // The device's buffer and the page's copy take A and B.
@@ -555,20 +567,22 @@ void TVoltageOutputPage::TsbCalibrVoltageCoeffWriteClick() {
     if (!action.Begin())
         return;
     LockUnifiedSignalPage();
+    const uint8_t slot = action.Slot();
+    // Only values a read (or a calibration) of the selected device showed go
+    // out, compared with what that read gave.
+    const bool read = IsSelected(FCoefficientsShownFor) && FCoefficientsShownFor == KeyOf(slot);
+    if (action.Connected() && !read) {
+        ReportNotRead();
+        action.Fail();
+    }
     float a = 0;
     float b = 0;
-    const bool parsedA = Form.ReadFloatFromEdit(TedaCalibrVoltageCoeffA, a);
-    const bool parsedB = Form.ReadFloatFromEdit(TedaCalibrVoltageCoeffB, b);
+    const bool parsedA = read && Form.ReadFloatFromEdit(TedaCalibrVoltageCoeffA, a);
+    const bool parsedB = read && Form.ReadFloatFromEdit(TedaCalibrVoltageCoeffB, b);
     if (action.Connected() && parsedA && parsedB) {
-        const uint8_t slot = action.Slot();
-        // What is not typed goes back as the device has it: without a read
-        // of this device's coefficients the write reads them first.
-        const bool ready =
-            (FCoefficientReads.Of(slot, Form.SelectionNumber()) & kReadCoefficients) ||
-            ReadCoefficients(action);
         const vo::Coefficients stored = FCoefficients[slot];
-        const bool changedA = ready && ombrel::CoefficientChanged(a, stored.a);
-        const bool changedB = ready && ombrel::CoefficientChanged(b, stored.b);
+        const bool changedA = ombrel::CoefficientChanged(a, stored.a);
+        const bool changedB = ombrel::CoefficientChanged(b, stored.b);
         if (changedA || changedB)
             WriteCoefficients(action, {changedA ? a : stored.a, changedB ? b : stored.b});
     }
@@ -611,7 +625,7 @@ void TVoltageOutputPage::TsbFixedVoltageAdjustmentStartClick() {
                    !Form.ReadFloatFromEdit(TedaAdjustmentVoltageSecond, measuredSecond)))
         return;
     if (second && !SameDevice(FAdjustmentDevice)) {
-        ReportDeviceChanged(FAdjustmentDevice, "Внимание!");
+        TsbFixedVoltageAdjustmentAbortClick();
         return;
     }
     const uint8_t slot = second ? FAdjustmentDevice.slot : Form.SelectedSlot();
@@ -674,13 +688,15 @@ void TVoltageOutputPage::TsbFixedVoltageAdjustmentStartClick() {
 }
 
 void TVoltageOutputPage::TsbFixedVoltageAdjustmentAbortClick() {
-    const DeviceKey device = FAdjustmentDevice;
+    DeviceKey device = FAdjustmentDevice;
+    const bool bound = device.Bound();
+    const bool held = HoldOrLetGo(device, DeviceChangedText(device), kWarning);
     UnlockUnifiedSignalPage();
     ResetAdjustmentControls();
     // Every ended trim leaves fixed-voltage mode, on its own device.
-    if (device.slot == ombrel::kNoSlot)
+    if (!bound)
         TsbResetFixedVoltageClick();
-    else if (SameDevice(device))
+    else if (held)
         SendFixedVoltage(0.0f, device.slot, kFixedOff);
 }
 
@@ -689,7 +705,7 @@ void TVoltageOutputPage::AdjustmentPoint(bool second) {
     if (target == ombrel::kNoSlot && Form.TlbxDevicesList->currentRow() < 0)
         return;
     if (target != ombrel::kNoSlot && !SameDevice(FAdjustmentDevice)) {
-        ReportDeviceChanged(FAdjustmentDevice, "Внимание!");
+        TsbFixedVoltageAdjustmentAbortClick();
         return;
     }
     const uint8_t slot = target != ombrel::kNoSlot ? target : Form.SelectedSlot();
@@ -733,35 +749,45 @@ bool TVoltageOutputPage::SwitchToCalibrationType() {
     if (ShownType() == vo::kCalibrationType)
         return true;
     TsbFixedVoltageCalibrationAbortClick();
-    MessageBoxCentered(&Form,
-                       "Ошибка установки типа унифицированного сигнала. Проверти связь с "
-                       "прибором и попробуйте еще раз.",
-                       "Внимание!", MB_OK | MB_ICONERROR);
+    MessageBoxCentered(&Form, kSwitchError, kWarning, MB_OK | MB_ICONERROR);
     return false;
 }
 
-// The calibration points of the procedure's device, switching its output
-// to "1.0-5.0В" when it has another type (a saved type that survived a
-// shown-again page). Nothing when the switch failed or cannot be made.
+// A saved code whose device is gone from its slot goes nowhere: the box
+// says so once and the code is dropped.
+void TVoltageOutputPage::DropGoneSavedType() {
+    if (Form.VoltageCalibrationSavedType() != 0 &&
+        !HoldOrLetGo(FSavedTypeDevice, kPreviousTypeError, kWarning, MB_ICONERROR))
+        Form.VoltageCalibrationSavedType() = 0;
+}
+
+// The calibration points of the procedure's device (the selected one at a
+// first press, the bound one after), switching its output to "1.0-5.0В"
+// when it has another type (a saved type that survived a shown-again page).
+// Nothing when the switch failed or cannot be made.
 std::optional<vo::Points> TVoltageOutputPage::CalibrationPoints(uint8_t slot) {
     // One saved code at a time: another device's stays until restored.
-    if (Form.VoltageCalibrationSavedType() != 0 && !(FSavedTypeDevice == KeyOf(slot))) {
+    const DeviceKey device = KeyOf(slot);
+    if (Form.VoltageCalibrationSavedType() != 0 && !(FSavedTypeDevice == device)) {
         MessageBoxCentered(&Form,
                            QString("Тип унифицированного сигнала прибора по адресу %1 еще не "
                                    "восстановлен.")
                                .arg(FSavedTypeDevice.slot),
-                           "Внимание!", MB_OK | MB_ICONWARNING);
+                           kWarning, MB_OK | MB_ICONWARNING);
+        return std::nullopt;
+    }
+    const uint8_t type = Form.Device(slot).FParamCurrentOutLUMQ.OutputType;
+    if (slot != Form.SelectedSlot()) {
+        // The bound device as its last read or write left it; at another
+        // type it is switched straight.
+        if (type == vo::kCalibrationType || SetOutputType(device, vo::kCalibrationType))
+            return vo::CalibrationPointsOf(vo::kCalibrationType);
+        MessageBoxCentered(&Form, kSwitchError, kWarning, MB_OK | MB_ICONERROR);
         return std::nullopt;
     }
     const bool read = FOutputReads.Of(slot, Form.SelectionNumber()) & kReadOutput;
-    if (read && Form.Device(slot).FParamCurrentOutLUMQ.OutputType == vo::kCalibrationType &&
-        ShownType() == vo::kCalibrationType)
+    if (read && type == vo::kCalibrationType && ShownType() == vo::kCalibrationType)
         return vo::CalibrationPointsOf(vo::kCalibrationType);
-    // The switch reads and writes the selected device's page.
-    if (slot != Form.SelectedSlot()) {
-        ReportDeviceChanged(KeyOf(slot), "Внимание!");
-        return std::nullopt;
-    }
     if (!SwitchToCalibrationType())
         return std::nullopt;
     return vo::CalibrationPointsOf(ShownType());
@@ -785,13 +811,15 @@ void TVoltageOutputPage::TsbFixedVoltageCalibrationClick() {
     if (second && (!Form.ReadFloatFromEdit(TedaLoopVoltageFirst, measuredFirst) ||
                    !Form.ReadFloatFromEdit(TedaLoopVoltageSecond, measuredSecond)))
         return;
+    // A procedure whose device is gone from its slot lets go of it.
     if (second && !SameDevice(FCalibrationDevice)) {
-        ReportDeviceChanged(FCalibrationDevice, "Внимание!");
+        TsbFixedVoltageCalibrationAbortClick();
         return;
     }
     const uint8_t slot = second ? FCalibrationDevice.slot : Form.SelectedSlot();
     if (slot >= TTMainForm::kSlotCount)
         return;
+    DropGoneSavedType();
 
     // The output at code 8: switched by a first start, or again when the
     // device no longer has it (a saved code that outlived a shown-again page).
@@ -837,9 +865,12 @@ void TVoltageOutputPage::TsbFixedVoltageCalibrationClick() {
             const std::optional<vo::Coefficients> calibrated = vo::CalibratedCoefficients(
                 present.a, present.b, *points, measuredFirst, measuredSecond);
             if (!calibrated) {
-                MessageBoxCentered(&Form,
-                                   "Значения измеренных напряжений не могут быть одинаковыми.",
-                                   "Ошибка", MB_OK | MB_ICONERROR);
+                MessageBoxCentered(
+                    &Form,
+                    Text(ombrel::CalibrationRefusalText(
+                        measuredFirst, measuredSecond,
+                        "Значения измеренных напряжений не могут быть одинаковыми.")),
+                    "Ошибка", MB_OK | MB_ICONERROR);
                 action.Fail();
                 r = false;
             } else {
@@ -881,28 +912,35 @@ void TVoltageOutputPage::CalibrationCleanUp() {
 }
 
 void TVoltageOutputPage::TsbFixedVoltageCalibrationAbortClick() {
-    // A point the procedure set stays fixed no longer.
-    if (FCalibrationFixedSet && SameDevice(FCalibrationDevice)) {
-        SendFixedVoltage(0.0f, FCalibrationDevice.slot, kFixedOff);
-        FCalibrationFixedSet = false;
-    }
     const uint8_t saved = Form.VoltageCalibrationSavedType();
-    const DeviceKey savedDevice = FSavedTypeDevice;
+    DeviceKey savedDevice = FSavedTypeDevice;
+    const bool restore = saved != 0 && saved != vo::kCalibrationType;
+    // A device gone from its slot is let go with one box: the restore's when
+    // its output was switched.
+    const bool restoreSays = restore && savedDevice == FCalibrationDevice;
+    HoldOrLetGo(FCalibrationDevice, restoreSays ? QString() : DeviceChangedText(FCalibrationDevice),
+                kWarning);
+    // A point the procedure set stays fixed no longer.
+    if (FCalibrationFixedSet && FCalibrationDevice.Bound())
+        SendFixedVoltage(0.0f, FCalibrationDevice.slot, kFixedOff);
+    FCalibrationFixedSet = false;
     Form.VoltageCalibrationSavedType() = 0;
     FSavedTypeDevice = {};
-    if (saved != 0 && saved != vo::kCalibrationType && !RestoreSavedType(savedDevice, saved)) {
-        MessageBoxCentered(&Form,
-                           "Ошибка установки предыдущего типа унифицированного сигнала. "
-                           "Самостоятельно измените тип на требуемый.",
-                           "Внимание!", MB_OK | MB_ICONERROR);
-        return;
+    if (restore) {
+        const bool held = HoldOrLetGo(savedDevice, {}, kWarning);
+        if (!held || !RestoreSavedType(savedDevice, saved)) {
+            MessageBoxCentered(&Form, kPreviousTypeError, kWarning, MB_OK | MB_ICONERROR);
+            // A restore that failed on its device leaves the procedure as it
+            // stands; a device that is gone is let go.
+            if (held)
+                return;
+        }
     }
     CalibrationCleanUp();
 }
 
 // The saved code goes back to the device it came from: by the page's own
-// read, write and read while that device is selected, else straight to it
-// (129 with the code, 128 to see it taken).
+// read, write and read while that device is selected, else straight to it.
 bool TVoltageOutputPage::RestoreSavedType(const DeviceKey& device, uint8_t saved) {
     if (device.slot == Form.SelectedSlot()) {
         TsbUnifiedSignalReadParametresClick();
@@ -911,22 +949,24 @@ bool TVoltageOutputPage::RestoreSavedType(const DeviceKey& device, uint8_t saved
         TsbUnifiedSignalReadParametresClick();
         return ShownType() == saved;
     }
-    if (!SameDevice(device)) {
-        ReportDeviceChanged(device, "Внимание!");
-        return false;
-    }
+    return SetOutputType(device, saved);
+}
+
+// The output type of a bound device that is not selected: 129 with the code,
+// 128 to see it taken.
+bool TVoltageOutputPage::SetOutputType(const DeviceKey& device, uint8_t code) {
     TDeviceAction action(Form, DeviceActionOptions().Target(device.slot).ReportConnectError());
     if (!action.Begin())
         return false;
     CHARTDevice& d = Form.Device(device.slot);
     const vo::OutputValues before = StoredValues(device.slot);
-    d.FParamCurrentOutLUMQ.OutputType = saved;
+    d.FParamCurrentOutLUMQ.OutputType = code;
     if (!action.Command([](CHARTDevice& x) { return x.WriteLoopCurrentTypeOutput(); }))
         Store(device.slot, before);
     FOutputReads.Begin(device.slot, Form.SelectionNumber());
     if (action.Command([](CHARTDevice& x) { return x.ReadParamCurrentOutLUMQ(); }))
         FOutputReads.Filled(device.slot, kReadOutput);
-    return action.Finish() && d.FParamCurrentOutLUMQ.OutputType == saved;
+    return action.Finish() && d.FParamCurrentOutLUMQ.OutputType == code;
 }
 
 void TVoltageOutputPage::CalibrationPoint(bool second) {
@@ -935,7 +975,7 @@ void TVoltageOutputPage::CalibrationPoint(bool second) {
     if (target == ombrel::kNoSlot && Form.TlbxDevicesList->currentRow() < 0)
         return;
     if (target != ombrel::kNoSlot && !SameDevice(FCalibrationDevice)) {
-        ReportDeviceChanged(FCalibrationDevice, "Внимание!");
+        TsbFixedVoltageCalibrationAbortClick();
         return;
     }
     const uint8_t slot = target != ombrel::kNoSlot ? target : Form.SelectedSlot();

@@ -4,9 +4,10 @@
 // and the calibration at 1 V and 5 V, for which the output is switched to
 // "1.0-5.0В" and back.
 //
-// A procedure keeps the device it began with (its slot and identity): its
-// second press, its point buttons and its abort talk to that device whatever
-// line is selected meanwhile.
+// A procedure is bound to the device it began with (its slot and identity):
+// its second press, its point buttons and its abort talk to that device
+// whatever line is selected meanwhile, and let go of it, with one box, when
+// it is gone from its slot.
 //
 // Uses of the main window: the selected slot and its device object, the
 // device action, the result checks, the number helpers, the voltage-output
@@ -98,6 +99,9 @@ public:
     // shows its own box on bad text); false when nothing is chosen.
     bool GetFixedVoltagePreset(float& volts);
 
+    // The coefficient edits of the device before are emptied.
+    void DeviceSelected() override;
+
 public slots:
     void TtbshtUnifiedSignalShow();
     void TsbUnifiedSignalReadParametresClick();
@@ -123,8 +127,7 @@ public slots:
 
 private:
     // What the page's reads filled (TPageReads groups).
-    static constexpr uint32_t kReadOutput = 1;       // command 128
-    static constexpr uint32_t kReadCoefficients = 2; // A and B
+    static constexpr uint32_t kReadOutput = 1; // command 128
 
     void Build();
     void BuildOutputGroups(QBoxLayout* column);
@@ -162,12 +165,15 @@ private:
     void CalibrationPoint(bool second);
     void CalibrationCleanUp();
     bool RestoreSavedType(const DeviceKey& device, uint8_t saved);
+    bool SetOutputType(const DeviceKey& device, uint8_t code);
+    void DropGoneSavedType();
 
     ombrel::voltageoutput::OutputValues StoredValues(uint8_t slot);
     void Store(uint8_t slot, const ombrel::voltageoutput::OutputValues& values);
 
     TPageReads FOutputReads;
-    TPageReads FCoefficientReads;
+    // The device whose coefficients the edits show (unbound: none).
+    DeviceKey FCoefficientsShownFor;
     // A and B as the last read or write of each slot left them.
     std::array<ombrel::voltageoutput::Coefficients, 64> FCoefficients{};
     DeviceKey FAdjustmentDevice;

@@ -86,6 +86,15 @@ struct Page {
     }
 };
 
+// Every device at an output type code with A = 1 and B = 0.
+std::function<void(std::size_t, hartsim::Device&)> OutputAndCoefficients(uint8_t type) {
+    return [type](std::size_t, hartsim::Device& d) {
+        d.maker122.outputType = type;
+        d.maker122.calibrA = 1.0f;
+        d.maker122.calibrB = 0.0f;
+    };
+}
+
 std::vector<QString> EnabledPresets(TLoopCurrentPage& page) {
     std::vector<QString> out;
     for (QRadioButton* b : page.TgrbxFixedLoopCurrent->findChildren<QRadioButton*>())
@@ -270,11 +279,7 @@ TEST(LoopCurrentPageTest, CalibrationOfTheCoefficientRecord) {
 // calibration at code 3 switches nothing; equal currents write nothing, and
 // a 0-5 mA calibration that switched the output restores it.
 TEST(LoopCurrentPageTest, CalibrationWith122And123AndEqualCurrents) {
-    Page p({Profile(0xE19A)}, [](std::size_t, hartsim::Device& d) {
-        d.maker122.outputType = 3;
-        d.maker122.calibrA = 1.0f;
-        d.maker122.calibrB = 0.0f;
-    });
+    Page p({Profile(0xE19A)}, OutputAndCoefficients(3));
     p.Show();
     TLoopCurrentPage& page = p.page();
     page.TsbFixedLoopCurrentCalibration4_20mA->click();
@@ -339,9 +344,9 @@ TEST(LoopCurrentPageTest, CoefficientWriteSendsOnlyWhatChanged) {
     EXPECT_EQ(p.line.boxes().Count(), 0u);
 }
 
-// On 0xE30E a write without a read of this device reads the record first,
-// so its other coefficients go back as the device has them.
-TEST(LoopCurrentPageTest, CoefficientRecordWriteReadsFirst) {
+// On 0xE30E a write without a read of this device sends nothing; after one
+// the device's other coefficients go back as the device has them.
+TEST(LoopCurrentPageTest, CoefficientRecordWriteOnlyAfterARead) {
     Page p({Profile(0xE30E)});
     const auto before = p.Dev(0, [](hartsim::Device& d) { return d.maker122.coefficients; });
     p.Show();
@@ -349,13 +354,87 @@ TEST(LoopCurrentPageTest, CoefficientRecordWriteReadsFirst) {
     page.TedaCalibrCoeffA4_20mA->setText("2.0");
     page.TedaCalibrCoeffB4_20mA->setText("0.25");
     page.TsbCalibrCoeffWrite4_20mAClick();
-    EXPECT_EQ(Commands(p.sim()), (std::vector<int>{125, 14, 126}));
+    EXPECT_TRUE(Commands(p.sim()).empty());
+    EXPECT_EQ(p.Texts(), QStringList{"Параметры прибора не прочитаны. Запись в прибор не "
+                                     "проводилась.\nПрочитайте параметры и повторите запись."});
+
+    page.TsbCalibrCoeffRead4_20mAClick();
+    page.TedaCalibrCoeffA4_20mA->setText("2.0");
+    page.TedaCalibrCoeffB4_20mA->setText("0.25");
+    p.sim().Log().Clear();
+    page.TsbCalibrCoeffWrite4_20mAClick();
+    EXPECT_EQ(Commands(p.sim()), (std::vector<int>{126}));
     p.Dev(0, [&](hartsim::Device& d) {
         auto want = before;
         want[7] = std::bit_cast<uint32_t>(2.0f);
         want[8] = std::bit_cast<uint32_t>(0.25f);
         EXPECT_EQ(d.maker122.coefficients, want);
     });
+}
+
+// Two transmitters in a row: the coefficients read of the first are emptied
+// when the second is selected, and nothing of the first reaches the second.
+TEST(LoopCurrentPageTest, CoefficientsOfOneDeviceNeverReachAnother) {
+    Page p({Profile(0xE19A, 0), Profile(0xE19A, 1)}, [](std::size_t i, hartsim::Device& d) {
+        d.maker122.outputType = 1;
+        d.maker122.calibrA = i == 0 ? 1.0001f : 1.0f;
+        d.maker122.calibrB = 0.0f;
+    });
+    p.Show();
+    TLoopCurrentPage& page = p.page();
+    page.TsbCalibrCoeffRead4_20mAClick();
+    EXPECT_EQ(page.TedaCalibrCoeffA4_20mA->text(), "1.0001");
+
+    ASSERT_TRUE(p.line.Select(1));
+    EXPECT_TRUE(page.TedaCalibrCoeffA4_20mA->text().isEmpty());
+    EXPECT_TRUE(page.TedaCalibrCoeffB4_20mA->text().isEmpty());
+    p.Show();
+    // Typed over the emptied edits, or left empty: refused, nothing sent.
+    for (const char* typed : {"", "1.0001"}) {
+        page.TedaCalibrCoeffA4_20mA->setText(typed);
+        page.TedaCalibrCoeffB4_20mA->setText(typed);
+        p.sim().Log().Clear();
+        p.line.boxes().Clear();
+        page.TsbCalibrCoeffWrite4_20mAClick();
+        EXPECT_TRUE(DataOf(p.sim(), 123).empty()) << typed;
+        ASSERT_EQ(p.line.boxes().Count(), 1u) << typed;
+        EXPECT_EQ(p.line.boxes().Last().caption, "Запись параметров");
+    }
+    // Read of the second device: its own values, an untouched write sends
+    // nothing.
+    page.TsbCalibrCoeffRead4_20mAClick();
+    EXPECT_EQ(page.TedaCalibrCoeffA4_20mA->text(), "1.0000");
+    p.sim().Log().Clear();
+    page.TsbCalibrCoeffWrite4_20mAClick();
+    EXPECT_TRUE(DataOf(p.sim(), 123).empty());
+    EXPECT_EQ(p.Dev(1, [](hartsim::Device& d) { return d.maker122.calibrA; }), 1.0f);
+}
+
+// A calibration is bound to its device: with another line selected its
+// measured currents stay, its second press goes to its own device, and the
+// coefficients it computes are not shown beside the other device.
+TEST(LoopCurrentPageTest, CalibrationGoesOnWithAnotherLineSelected) {
+    Page p({Profile(0xE19A, 0), Profile(0xE19A, 1)}, OutputAndCoefficients(1));
+    p.Show();
+    TLoopCurrentPage& page = p.page();
+    page.TsbFixedLoopCurrentCalibration4_20mA->click();
+    ASSERT_TRUE(page.Calibrating(Range::Range4_20));
+    page.TedaLoopCurrent4mA->setText("4.1");
+    page.TedaLoopCurrent20mA->setText("20.1");
+    ASSERT_TRUE(p.line.Select(1));
+    EXPECT_EQ(page.TedaLoopCurrent4mA->text(), "4.1");
+    p.sim().Log().Clear();
+    p.line.boxes().Clear();
+    page.TsbFixedLoopCurrent20mAClick();
+    page.TsbFixedLoopCurrentCalibration4_20mA->click();
+    EXPECT_TRUE(Commands(p.sim(), int(p.devices[1])).empty());
+    EXPECT_EQ(Commands(p.sim(), int(p.devices[0])), (std::vector<int>{40, 122, 123, 40}));
+    EXPECT_TRUE(p.Texts().contains("Градуировка тока прошла успешно."));
+    EXPECT_TRUE(page.TedaCalibrCoeffA4_20mA->text().isEmpty());
+    const auto k =
+        ombrel::loopcurrent::CalibratedCoefficients(Range::Range4_20, 1.0f, 0.0f, 4.1f, 20.1f);
+    EXPECT_EQ(p.Dev(0, [](hartsim::Device& d) { return d.maker122.calibrA; }), k->a);
+    EXPECT_EQ(p.Dev(1, [](hartsim::Device& d) { return d.maker122.calibrA; }), 1.0f);
 }
 
 // ------------------------------------------------------------- trim
@@ -419,9 +498,9 @@ TEST(LoopCurrentPageTest, RefusedTrimRestoresAndLeavesFixedMode) {
     EXPECT_FALSE(page.OutputTypeSwitched());
 }
 
-// A restore that cannot reach the device keeps the saved settings; a later
-// one writes them to the switched device, whichever line is selected.
-TEST(LoopCurrentPageTest, RestoreAfterAFailedConnectReachesTheSwitchedDeviceLater) {
+// A restore that cannot reach the device is done with the saved settings:
+// the next device's procedures switch its output freely.
+TEST(LoopCurrentPageTest, RestoreAfterAFailedConnectIsDoneWith) {
     Page p({Profile(0xE330, 0, 5), Profile(0xE19A, 1)}, [](std::size_t i, hartsim::Device& d) {
         if (i == 0) {
             d.maker122.outputType = 0;
@@ -441,7 +520,7 @@ TEST(LoopCurrentPageTest, RestoreAfterAFailedConnectReachesTheSwitchedDeviceLate
     const QString port = p.line.form().TcmbHARTPortName->currentText();
     p.line.SelectPort(QString::fromStdString(p.line.dataFolder() + "no-port"));
     page.TsbFixedLoopCurrentCalibrationAbort4_20mA->click();
-    EXPECT_TRUE(page.OutputTypeSwitched());
+    EXPECT_FALSE(page.OutputTypeSwitched());
     EXPECT_FALSE(page.Calibrating(Range::Range4_20));
 
     // Back on the line, the user works with the other device.
@@ -450,14 +529,53 @@ TEST(LoopCurrentPageTest, RestoreAfterAFailedConnectReachesTheSwitchedDeviceLate
     p.Show();
     page.TsbCalibrCoeffRead4_20mAClick();
     EXPECT_EQ(Commands(p.sim(), int(p.devices[1])), (std::vector<int>{122}));
-    EXPECT_EQ(Commands(p.sim(), int(p.devices[0])), (std::vector<int>{129, 173}));
-    p.Dev(0, [](hartsim::Device& d) {
-        EXPECT_EQ(d.maker122.outputType, 0);
-        EXPECT_EQ(d.maker122.alarmLevel, 240);
-        EXPECT_EQ(d.maker122.lowAlarmCurrent, 0.05f);
-        EXPECT_EQ(d.maker122.highAlarmCurrent, 5.5f);
-    });
-    EXPECT_FALSE(page.OutputTypeSwitched());
+    EXPECT_TRUE(Commands(p.sim(), int(p.devices[0])).empty());
+}
+
+// Settings saved from a device that is gone from its slot (another device
+// answers there) go nowhere: one box, nothing sent, and a third device's
+// calibration switches its output freely. The same whether the procedure
+// ends by its abort or by its second press.
+TEST(LoopCurrentPageTest, RestoreLetsGoOfAReplacedDevice) {
+    for (bool abort : {true, false}) {
+        SCOPED_TRACE(abort ? "abort" : "second press");
+        Page p({Profile(0xE19A, 0), Profile(0xE19A, 1)},
+               [](std::size_t, hartsim::Device& d) { d.maker122.outputType = 0; });
+        p.Show();
+        TLoopCurrentPage& page = p.page();
+        page.TsbFixedLoopCurrentCalibration4_20mA->click();
+        ASSERT_TRUE(page.OutputTypeSwitched());
+
+        // Another transmitter answers at address 0.
+        p.Dev(0, [](hartsim::Device& d) { d.profile.deviceId = 0x777; });
+        ASSERT_TRUE(p.line.Identify(0));
+        p.sim().Log().Clear();
+        p.line.boxes().Clear();
+        page.TedaLoopCurrent4mA->setText("4.1");
+        page.TedaLoopCurrent20mA->setText("20.1");
+        if (abort)
+            page.TsbFixedLoopCurrentCalibrationAbort4_20mA->click();
+        else
+            page.TsbFixedLoopCurrentCalibration4_20mA->click();
+        EXPECT_TRUE(p.sim().Requests().empty());
+        ASSERT_EQ(p.line.boxes().Count(), 1u);
+        EXPECT_EQ(p.line.boxes().Last().text,
+                  "Ошибка установки предыдущего типа токового выхода прибора по адресу 0. "
+                  "Самостоятельно измените тип на требуемый.");
+        EXPECT_EQ(p.line.boxes().Last().caption, "Внимание!");
+        EXPECT_EQ(ScriptedMessageBoxes::Icon(p.line.boxes().Last()), MB_ICONERROR);
+        EXPECT_FALSE(page.OutputTypeSwitched());
+        EXPECT_FALSE(page.Calibrating(Range::Range4_20));
+        EXPECT_EQ(page.TsbFixedLoopCurrentCalibration4_20mA->text(), "Запуск");
+
+        // The device at address 1 needs the switch too: it starts.
+        ASSERT_TRUE(p.line.Select(1));
+        p.Show();
+        page.TsbFixedLoopCurrentCalibration4_20mA->click();
+        EXPECT_EQ(Commands(p.sim(), int(p.devices[1])), (std::vector<int>{129}));
+        EXPECT_TRUE(page.Calibrating(Range::Range4_20));
+        EXPECT_EQ(p.Dev(1, [](hartsim::Device& d) { return d.maker122.outputType; }), 1);
+    }
 }
 
 // Another range's armed calibration refuses a start with its text.

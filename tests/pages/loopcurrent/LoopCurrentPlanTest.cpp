@@ -247,6 +247,16 @@ TEST(LoopCurrentPlanTest, CalibrationFormulaPerRange) {
     EXPECT_FALSE(lc::CalibratedCoefficients(CurrentRange::Range4_20, nan, 0, 4, 20));
     EXPECT_FALSE(lc::CalibratedCoefficients(CurrentRange::Range4_20, 1, inf, 4, 20));
     EXPECT_FALSE(lc::CalibratedCoefficients(CurrentRange::Range4_20, 3e38f, 0, 4, 4.0001f));
+
+    // Why: equal currents in the page's words, the rest in the others.
+    const char* equal = "Значения измеренных токов не могут быть одинаковыми.";
+    const std::string notANumber =
+        "Рассчитанные коэффициенты не являются допустимым числом. Запись в прибор не проводилась.";
+    EXPECT_EQ(ombrel::CalibrationRefusalText(12, 12, equal), equal);
+    EXPECT_EQ(ombrel::CalibrationRefusalText(4, 20, equal), notANumber); // A was NaN
+    EXPECT_EQ(ombrel::CalibrationRefusalText(4, 4.0001f, equal), notANumber);
+    EXPECT_FALSE(lc::CalibratedCoefficients(CurrentRange::Range0_5, 1, 0, 1e-38f, 2e-38f));
+    EXPECT_EQ(ombrel::CalibrationRefusalText(1e-38f, 2e-38f, equal), notANumber);
 }
 
 TEST(LoopCurrentPlanTest, CoefficientChangeAtTheShownPrecision) {

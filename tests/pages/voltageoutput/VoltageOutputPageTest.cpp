@@ -192,6 +192,8 @@ TEST(VoltageOutputPageTest, WriteWithoutAReadAndWithThePortDown) {
     page.TsbUnifiedSignalWriteParametresClick();
     EXPECT_TRUE(p.Commands().empty());
     ASSERT_EQ(p.line.boxes().Count(), 1u);
+    EXPECT_EQ(p.line.boxes().Last().text, "Параметры прибора не прочитаны. Запись в прибор не "
+                                          "проводилась.\nПрочитайте параметры и повторите запись.");
     EXPECT_EQ(p.line.boxes().Last().caption, "Запись параметров");
 
     p.Read();
@@ -207,6 +209,40 @@ TEST(VoltageOutputPageTest, WriteWithoutAReadAndWithThePortDown) {
         EXPECT_EQ(p.line.state().ExchangeBusy(), 0);
     }
     EXPECT_TRUE(p.Commands().empty());
+}
+
+// "Запись параметров" stands in the status bar while commands go out, not
+// while the page is judged.
+TEST(VoltageOutputPageTest, WriteStatusOnlyWhileCommandsGoOut) {
+    Page p;
+    TVoltageOutputPage& page = p.page();
+    p.Read();
+    QStringList panels;
+    MessageBoxPresenter scripted;
+    scripted = SetMessageBoxPresenter([&](const MessageBoxRequest& r) {
+        panels << p.line.form().TMainFormStatusBar->panelText(3);
+        return scripted(r);
+    });
+    // A bad number: its box, nothing sent.
+    page.TedaErrorLow->setText("x");
+    page.TsbUnifiedSignalWriteParametresClick();
+    // A refused type write: the command's box.
+    page.TedaErrorLow->setText("0.400");
+    page.TcmbxOutType->setCurrentIndex(0);
+    hartsim::Fault refused;
+    refused.command = hartsim::CommandNumber{129};
+    refused.count = 1;
+    refused.responseCodes = {7};
+    refused.mutateData = [](std::vector<uint8_t>& data) { data.clear(); };
+    p.sim().AddFault(p.device, refused);
+    page.TsbUnifiedSignalWriteParametresClick();
+    SetMessageBoxPresenter(std::move(scripted));
+    ASSERT_EQ(p.line.boxes().Count(), 3u) << p.Texts().join(" | ").toStdString();
+    EXPECT_EQ(p.Texts().front(), "Неверные данные в выделенном поле.");
+    EXPECT_EQ(p.line.boxes().Last().caption, "Внимание! Ошибка в команде 129.");
+    // The bad number's box, the one that nothing was written, the command's.
+    EXPECT_EQ(panels, (QStringList{"", "", "Запись параметров"}));
+    EXPECT_EQ(p.line.form().TMainFormStatusBar->panelText(3), "");
 }
 
 // ------------------------------------------- fixed voltage, coefficients
@@ -434,6 +470,88 @@ TEST(VoltageOutputPageTest, CalibrationKeepsOneSavedCode) {
               "Тип унифицированного сигнала прибора по адресу 0 еще не восстановлен.");
     EXPECT_EQ(p.line.form().CalibratingVoltage(), 0);
     EXPECT_EQ(p.line.form().VoltageCalibrationSavedType(), 9);
+}
+
+// The saved code of a device gone from its slot (another transmitter
+// answers there) goes nowhere: one box, and the next device's calibration
+// switches and saves its own.
+TEST(VoltageOutputPageTest, CalibrationLetsGoOfAReplacedSavedDevice) {
+    Page p([](hartsim::Device& d) { d.maker122.outputType = 9; }, true);
+    p.sim().WithDevice(p.second, [](hartsim::Device& d) { d.maker122.outputType = 11; });
+    TVoltageOutputPage& page = p.page();
+    page.TsbFixedVoltageCalibrationClick();
+    page.TtbshtUnifiedSignalShow();
+    ASSERT_EQ(p.line.form().VoltageCalibrationSavedType(), 9);
+    p.Dev([](hartsim::Device& d) { d.profile.deviceId = 0x777; });
+    ASSERT_TRUE(p.line.Identify(0));
+    ASSERT_TRUE(p.line.Select(1));
+    p.Read();
+    page.TsbFixedVoltageCalibrationClick();
+    for (const hartsim::LoggedRequest& r : p.sim().Requests())
+        EXPECT_EQ(r.device, static_cast<int>(p.second)) << r.number;
+    ASSERT_EQ(p.line.boxes().Count(), 2u);
+    const MessageBoxRequest& gone = p.line.boxes().Shown().front();
+    EXPECT_EQ(gone.text, "Ошибка установки предыдущего типа унифицированного сигнала. "
+                         "Самостоятельно измените тип на требуемый.");
+    EXPECT_EQ(gone.caption, "Внимание!");
+    EXPECT_EQ(ScriptedMessageBoxes::Icon(gone), MB_ICONERROR);
+    EXPECT_EQ(p.line.boxes().Last().caption, "Градуировка напряжения");
+    EXPECT_EQ(p.line.form().CalibratingVoltage(), 1);
+    EXPECT_EQ(p.line.form().VoltageCalibrationSavedType(), 11);
+    EXPECT_EQ(
+        p.sim().WithDevice(p.second, [](hartsim::Device& d) { return d.maker122.outputType; }), 8);
+}
+
+// A calibration is bound to its device: with another line selected nothing
+// is blamed on a device change, the point button and the second press go to
+// the calibrated device, and its coefficients are not shown beside the
+// other one.
+TEST(VoltageOutputPageTest, CalibrationGoesOnWithAnotherLineSelected) {
+    Page p({}, true);
+    TVoltageOutputPage& page = p.page();
+    page.TsbFixedVoltageCalibrationClick();
+    ASSERT_EQ(p.line.form().CalibratingVoltage(), 1);
+    page.TedaLoopVoltageFirst->setText("1.1");
+    page.TedaLoopVoltageSecond->setText("5.3");
+    ASSERT_TRUE(p.line.Select(1));
+    EXPECT_EQ(page.TedaLoopVoltageFirst->text(), "1.1");
+    p.Forget();
+    page.TsbFixedVoltageSecondClick();
+    page.TsbFixedVoltageCalibrationClick();
+    for (const hartsim::LoggedRequest& r : p.sim().Requests())
+        EXPECT_EQ(r.device, static_cast<int>(p.device)) << r.number;
+    EXPECT_EQ(p.Commands(), (std::vector<int>{40, 125, 125, 126, 40}));
+    EXPECT_EQ(p.Texts(), (QStringList{"Установлено фиксированное напряжение 5 В.",
+                                      "Градуировка напряжения прошла успешно."}));
+    EXPECT_TRUE(page.TedaCalibrVoltageCoeffA->text().isEmpty());
+    EXPECT_EQ(page.TsbFixedVoltageCalibration->text(), "Запуск");
+}
+
+// Two transmitters in a row: the coefficients read of the first are emptied
+// when the second is selected, and a write then sends nothing.
+TEST(VoltageOutputPageTest, CoefficientsOfOneDeviceNeverReachAnother) {
+    Page p([](hartsim::Device& d) { PutBlockFloat(d.maker122.pressurePages[1], 39, 1.0001f); },
+           true);
+    TVoltageOutputPage& page = p.page();
+    page.TsbCalibrVoltageCoeffReadClick();
+    EXPECT_EQ(page.TedaCalibrVoltageCoeffA->text(), "1.0001");
+    ASSERT_TRUE(p.line.Select(1));
+    EXPECT_TRUE(page.TedaCalibrVoltageCoeffA->text().isEmpty());
+    EXPECT_TRUE(page.TedaCalibrVoltageCoeffB->text().isEmpty());
+    const auto before = p.sim().WithDevice(
+        p.second, [](hartsim::Device& d) { return d.maker122.pressurePages[1]; });
+    for (const char* typed : {"", "1.0001"}) {
+        page.TedaCalibrVoltageCoeffA->setText(typed);
+        page.TedaCalibrVoltageCoeffB->setText(typed);
+        p.Forget();
+        page.TsbCalibrVoltageCoeffWriteClick();
+        EXPECT_TRUE(DataOf(p.sim(), 126).empty()) << typed;
+        ASSERT_EQ(p.line.boxes().Count(), 1u) << typed;
+        EXPECT_EQ(p.line.boxes().Last().caption, "Запись параметров");
+    }
+    EXPECT_EQ(p.sim().WithDevice(p.second,
+                                 [](hartsim::Device& d) { return d.maker122.pressurePages[1]; }),
+              before);
 }
 
 // A refused coefficient write leaves A and B as the device has them, and

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -127,6 +128,37 @@ TEST(VoltageOutputPlanTest, CalibrationWorkedExample) {
     // A second value below the first: a negative A', written as it is.
     EXPECT_LT(vo::CalibratedCoefficients(1.0f, 0.0f, {1.0f, 5.0f}, 5.0f, 1.0f)->a, 0.0f);
     EXPECT_FALSE(vo::CalibratedCoefficients(1.0f, 0.0f, {1.0f, 5.0f}, 2.5f, 2.5f));
+}
+
+// A calibration that computes no coefficients says why: equal readings in
+// the page's own words, anything that is no finite float in the others.
+TEST(VoltageOutputPlanTest, CalibrationRefusals) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const std::string equal = "Значения измеренных напряжений не могут быть одинаковыми.";
+    const std::string notANumber =
+        "Рассчитанные коэффициенты не являются допустимым числом. Запись в прибор не проводилась.";
+    struct Case {
+        float a, first, second;
+        std::string refusal; // empty: coefficients computed
+    };
+    const Case cases[] = {
+        {1.0f, 1.1f, 5.3f, ""},
+        {1.0f, 2.5f, 2.5f, equal},
+        {nan, 1.1f, 5.3f, notANumber},
+        {1.0f, nan, 5.3f, notANumber},
+        {1.0f, nan, nan, notANumber},
+        {1.0f, 2.5f, std::nextafter(2.5f, 3.0f), ""},
+        {1.0f, 1e-38f, 1.1e-38f, notANumber}, // differ by 1e-39: A overflows
+        {3e38f, 1.0f, 3.0f, notANumber},      // A overflows
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.a << " " << c.first << " " << c.second);
+        const auto k = vo::CalibratedCoefficients(c.a, 0.0f, {1.0f, 5.0f}, c.first, c.second);
+        EXPECT_EQ(k.has_value(), c.refusal.empty());
+        if (!k) {
+            EXPECT_EQ(ombrel::CalibrationRefusalText(c.first, c.second, equal.c_str()), c.refusal);
+        }
+    }
 }
 
 TEST(VoltageOutputPlanTest, Texts) {
