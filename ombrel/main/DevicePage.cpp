@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -30,17 +31,22 @@ TDevicePage::TDevicePage(TTMainForm& form, QWidget* sheet, const char* name)
     auto* fill = new QVBoxLayout(sheet);
     fill->setContentsMargins(0, 0, 0, 0);
     fill->addWidget(scroll);
+    FScroll = scroll;
+    sheet->installEventFilter(this);
 }
 
 void TDevicePage::OnSheetShow(std::function<void()> handler) {
-    if (!FShowHandler)
-        FSheet->installEventFilter(this);
     FShowHandler = std::move(handler);
 }
 
 bool TDevicePage::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == FSheet && event->type() == QEvent::Show && FShowHandler)
-        FShowHandler();
+    if (watched == FSheet && event->type() == QEvent::Show) {
+        // The page opens at its top, whatever part of it was shown last.
+        FScroll->horizontalScrollBar()->setValue(0);
+        FScroll->verticalScrollBar()->setValue(0);
+        if (FShowHandler)
+            FShowHandler();
+    }
     return QWidget::eventFilter(watched, event);
 }
 

@@ -17,6 +17,7 @@
 #include <vector>
 
 class QColor;
+class QScrollArea;
 class QComboBox;
 class QLineEdit;
 class QTableWidget;
@@ -131,5 +132,6 @@ protected:
 
 private:
     QWidget* FSheet;
+    QScrollArea* FScroll = nullptr;
     std::function<void()> FShowHandler;
 };

@@ -246,4 +246,19 @@ std::vector<std::pair<std::string, std::string>> ModelNames() {
     return out;
 }
 
+const std::vector<std::string>& DemoDevices() {
+    static const std::vector<std::string> devices = {
+        "model=E0CA,poll=1,id=0x000101,tag=PT-101",
+        "model=E19A,poll=2,id=0x000202,tag=TT-202",
+        "model=E30D,poll=3,id=0x000303,tag=TR-303",
+        "model=E330,poll=4,id=0x000404,tag=LS-404",
+        "model=E330-voltage,poll=5,id=0x000505,tag=LS-505",
+        "model=E30E,poll=6,id=0x000606,tag=TT-606",
+        "model=E0CB-v1,poll=7,id=0x000707,tag=PT-707",
+        "model=E0E7-v3,poll=8,id=0x000808,tag=PT-808",
+        "model=F962,poll=9,id=0x000909",
+    };
+    return devices;
+}
+
 } // namespace hartsim

@@ -27,6 +27,10 @@ bool ApplyModel(std::string_view name, DeviceSpec& spec);
 // 4-20 mA with its alarm currents.
 void UseVoltageOutput(Device& device, bool voltage);
 
+// The devices of --demo, one device spec each: what a newcomer meets on the
+// line, one for every page.
+const std::vector<std::string>& DemoDevices();
+
 // The names of the models, with one line each on what they are.
 std::vector<std::pair<std::string, std::string>> ModelNames();
 

@@ -1,6 +1,7 @@
 // hartsim: simulated HART field devices on a pseudo-terminal, for trying the
 // program or the library without a modem and an instrument.
 #include "DeviceSpec.h"
+#include "Models.h"
 #include "Simulator.h"
 #include "modemsim/ModemSimulator.h"
 
@@ -21,20 +22,6 @@ struct Settings {
     bool pace = false;
     bool modem = false;
     bool help = false;
-};
-
-// The devices of --demo: what a newcomer meets on the line, one for every
-// page (the models of Models.cpp).
-constexpr const char* kDemoDevices[] = {
-    "model=E0CA,poll=1,id=0x000101,tag=PT-101",
-    "model=E19A,poll=2,id=0x000202,tag=TT-202",
-    "model=E30D,poll=3,id=0x000303,tag=TR-303",
-    "model=E330,poll=4,id=0x000404,tag=LS-404",
-    "model=E330-voltage,poll=5,id=0x000505,tag=LS-505",
-    "model=E30E,poll=6,id=0x000606,tag=TT-606",
-    "model=E0CB-v1,poll=7,id=0x000707,tag=PT-707",
-    "model=E0E7-v3,poll=8,id=0x000808,tag=PT-808",
-    "model=F962,poll=9,id=0x000909",
 };
 
 struct Option {
@@ -64,7 +51,7 @@ const std::vector<Option>& Options() {
          "temperature (0xE19A), one relay (0xE30D), two relays with a current and with a "
          "voltage output (0xE330), 0xE30E, 0xE0CB variant 1, 0xE0E7 variant 3, 0xF962",
          [](Settings& s, const std::string&, std::string& error) {
-             for (const char* text : kDemoDevices) {
+             for (const std::string& text : hartsim::DemoDevices()) {
                  hartsim::DeviceSpec spec;
                  if (!hartsim::ParseDeviceSpec(text, spec, error))
                      return false;
