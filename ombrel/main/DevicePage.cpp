@@ -15,6 +15,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <clocale>
 #include <cmath>
 
@@ -111,9 +112,14 @@ void TDevicePage::LayOutHeadedGrid(QTableWidget* grid, int columns, int rows) {
         grid->item(row, 0)->setText(QString("ABCDEF%1").arg(row - 1));
     for (int column = 1; column < columns; ++column)
         grid->item(0, column)->setText(QString(QChar('A' + column - 1)));
-    grid->setColumnWidth(0, 55);
+    // The columns fit their headings and the numbers they show.
+    const QFontMetrics metrics = grid->fontMetrics();
+    grid->setColumnWidth(0,
+                         std::max(55, metrics.horizontalAdvance(QStringLiteral("ABCDEF0")) + 12));
+    const int number =
+        std::max(90, metrics.horizontalAdvance(QStringLiteral("-8.888888E-88")) + 12);
     for (int column = 1; column < columns; ++column)
-        grid->setColumnWidth(column, 90);
+        grid->setColumnWidth(column, number);
 }
 
 TDevicePage::DeviceKey TDevicePage::KeyOf(uint8_t slot) const {

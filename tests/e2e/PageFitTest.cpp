@@ -10,6 +10,7 @@
 #include "hartsim/Models.h"
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -121,6 +122,9 @@ void CheckWidget(QWidget* w, QStringList& faults) {
             }
     } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
         if (edit->text().isEmpty() || edit->echoMode() != QLineEdit::Normal)
+            return;
+        // An up-down control (a spin box of its arrows only) shows no text.
+        if (qobject_cast<QAbstractSpinBox*>(edit->parentWidget()) && edit->width() == 0)
             return;
         const QMargins margins = edit->textMargins();
         const int frame =
