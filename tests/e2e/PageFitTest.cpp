@@ -241,3 +241,31 @@ TEST(PageFit, EveryPageOfEveryDemoDeviceInBothModes) {
         }
     }
 }
+
+// The Parameters page's unit lists show twelve lines when open, and its
+// captions are whole: the wrapped unit captions and the flow/level groups.
+TEST(PageFit, ParametersCaptionsAndUnitLists) {
+    ProgramLine line;
+    line.Start();
+    TTMainForm& form = line.form();
+    for (const char* name : {"TcmbxVarSlot0", "TcmbxVarSlot1", "TcmbxVarSlot2", "TcmbxVarSlot3"}) {
+        auto* units = form.findChild<QComboBox*>(name);
+        ASSERT_NE(units, nullptr) << name;
+        EXPECT_EQ(units->maxVisibleItems(), 12) << name;
+    }
+    QStringList labels;
+    for (QLabel* label : form.TtbshtDeviceParameters->findChildren<QLabel*>())
+        labels << label->text();
+    EXPECT_TRUE(labels.contains("Единицы измерения основной переменной"));
+    EXPECT_TRUE(labels.contains("Единицы измерения четвертой переменной"));
+    const std::pair<const char*, const char*> groups[] = {
+        {"TgrbxConsumptionLevel", "Параметры вычисления расхода и уровня"},
+        {"TgrbxParametersConsumption", "Параметры расхода"},
+        {"TgrbxParametersLevel", "Параметры уровня"},
+    };
+    for (const auto& [name, title] : groups) {
+        auto* group = form.findChild<QGroupBox*>(name);
+        ASSERT_NE(group, nullptr) << name;
+        EXPECT_EQ(group->title(), QString::fromUtf8(title));
+    }
+}
