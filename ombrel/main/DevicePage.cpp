@@ -11,9 +11,11 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <clocale>
 #include <cmath>
 
@@ -30,21 +32,27 @@ TDevicePage::TDevicePage(TTMainForm& form, QWidget* sheet, const char* name)
     auto* fill = new QVBoxLayout(sheet);
     fill->setContentsMargins(0, 0, 0, 0);
     fill->addWidget(scroll);
+    FScroll = scroll;
+    sheet->installEventFilter(this);
 }
 
 void TDevicePage::OnSheetShow(std::function<void()> handler) {
-    if (!FShowHandler)
-        FSheet->installEventFilter(this);
     FShowHandler = std::move(handler);
 }
 
 bool TDevicePage::eventFilter(QObject* watched, QEvent* event) {
-    // The show event comes while the tab stack has its updates switched off:
-    // the handler's read would run with the bar on the new tab and the old
-    // page still painted. It runs once the change is on the screen.
-    if (watched == FSheet && event->type() == QEvent::Show && FShowHandler && !FShowQueued) {
-        FShowQueued = true;
-        QMetaObject::invokeMethod(this, &TDevicePage::RunShowHandler, Qt::QueuedConnection);
+    if (watched == FSheet && event->type() == QEvent::Show) {
+        // The page opens at its top, whatever part of it was shown last.
+        FScroll->horizontalScrollBar()->setValue(0);
+        FScroll->verticalScrollBar()->setValue(0);
+        // The show event comes while the tab stack has its updates switched
+        // off: the handler's read would run with the bar on the new tab and
+        // the old page still painted. It runs once the change is on the
+        // screen.
+        if (FShowHandler && !FShowQueued) {
+            FShowQueued = true;
+            QMetaObject::invokeMethod(this, &TDevicePage::RunShowHandler, Qt::QueuedConnection);
+        }
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -119,9 +127,14 @@ void TDevicePage::LayOutHeadedGrid(QTableWidget* grid, int columns, int rows) {
         grid->item(row, 0)->setText(QString("ABCDEF%1").arg(row - 1));
     for (int column = 1; column < columns; ++column)
         grid->item(0, column)->setText(QString(QChar('A' + column - 1)));
-    grid->setColumnWidth(0, 55);
+    // The columns fit their headings and the numbers they show.
+    const QFontMetrics metrics = grid->fontMetrics();
+    grid->setColumnWidth(0,
+                         std::max(55, metrics.horizontalAdvance(QStringLiteral("ABCDEF0")) + 12));
+    const int number =
+        std::max(90, metrics.horizontalAdvance(QStringLiteral("-8.888888E-88")) + 12);
     for (int column = 1; column < columns; ++column)
-        grid->setColumnWidth(column, 90);
+        grid->setColumnWidth(column, number);
 }
 
 TDevicePage::DeviceKey TDevicePage::KeyOf(uint8_t slot) const {

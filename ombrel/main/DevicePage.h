@@ -19,6 +19,7 @@
 #include <vector>
 
 class QColor;
+class QScrollArea;
 class QComboBox;
 class QLineEdit;
 class QTableWidget;
@@ -159,6 +160,7 @@ private:
     void RunShowHandler();
 
     QWidget* FSheet;
+    QScrollArea* FScroll = nullptr;
     std::function<void()> FShowHandler;
     bool FShowQueued = false;
 };

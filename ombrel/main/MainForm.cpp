@@ -22,6 +22,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabBar>
@@ -47,6 +48,16 @@ T* Named(T* widget, const char* name) {
     widget->setObjectName(QString::fromLatin1(name));
     return widget;
 }
+
+// The application's style with a tab's text margins halved.
+class CompactTabStyle : public QProxyStyle {
+public:
+    int pixelMetric(PixelMetric metric, const QStyleOption* option,
+                    const QWidget* widget) const override {
+        const int value = QProxyStyle::pixelMetric(metric, option, widget);
+        return metric == PM_TabBarTabHSpace ? value / 2 : value;
+    }
+};
 
 } // namespace
 
@@ -108,6 +119,11 @@ void TTMainForm::BuildFrame() {
     TPageControlWork->setElideMode(Qt::ElideNone);
     TPageControlWork->tabBar()->setExpanding(false);
     TPageControlWork->setUsesScrollButtons(true);
+    // Narrower tab margins, so that the tabs of the device with the most
+    // pages fit the window's fixed width.
+    auto* tabStyle = new CompactTabStyle;
+    tabStyle->setParent(TPageControlWork->tabBar());
+    TPageControlWork->tabBar()->setStyle(tabStyle);
     panelLayout->addWidget(TPageControlWork);
     setCentralWidget(TpnlMainPanel);
 

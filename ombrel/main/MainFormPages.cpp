@@ -80,6 +80,14 @@ void TTMainForm::BuildPages() {
     FVoltageOutputPage = new TVoltageOutputPage(*this, TtbshtUnifiedSignal);
     FCalibrationParametersPage = new TCalibrationParametersPage(*this, TtbshtVerill);
     FCalibrationDataPage = new TCalibrationDataPage(*this, TtbshtORN47KR);
+    // A list is never narrower than its widest item, whenever its items
+    // change.
+    for (QComboBox* combo : TPageControlWork->findChildren<QComboBox*>()) {
+        combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        QSizePolicy policy = combo->sizePolicy();
+        policy.setHorizontalPolicy(QSizePolicy::Minimum);
+        combo->setSizePolicy(policy);
+    }
 
     TimerShowPageCurrent = new QTimer(this);
     TimerShowPageCurrent->setObjectName("TimerShowPageCurrent");

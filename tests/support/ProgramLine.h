@@ -152,6 +152,13 @@ public:
 
     std::size_t Add(const hartsim::DeviceProfile& profile) { return sim_.AddDevice(profile); }
 
+    // A device as a device spec describes it (its profile and its stores).
+    std::size_t Add(const hartsim::DeviceSpec& spec) {
+        const std::size_t index = sim_.AddDevice(spec.profile);
+        sim_.WithDevice(index, [&](hartsim::Device& d) { spec.ApplyStores(d); });
+        return index;
+    }
+
     // A device of a named model (hartsim/Models.h) at a polling address.
     std::size_t AddModel(const std::string& model, uint8_t address) {
         hartsim::DeviceSpec spec;
@@ -159,9 +166,7 @@ public:
         spec.profile.deviceId = 0x400 + address;
         if (!hartsim::ApplyModel(model, spec))
             throw std::invalid_argument("no simulated model " + model);
-        const std::size_t index = sim_.AddDevice(spec.profile);
-        sim_.WithDevice(index, [&](hartsim::Device& d) { spec.ApplyStores(d); });
-        return index;
+        return Add(spec);
     }
 
     // Identifies the device at the slot's polling address on the slot's

@@ -209,6 +209,14 @@ void TCalibrationDataPage::BuildOrn47krPage() {
                             TedadPCode})
         Form.FloatKeys()->Install(edit);
 
+    // A caption that leaves its value too little room goes above it; every
+    // edit is wide enough for the longest number it shows.
+    for (QFormLayout* rows : {sensor, device})
+        rows->setRowWrapPolicy(QFormLayout::WrapLongRows);
+    const int number = fontMetrics().horizontalAdvance(QStringLiteral("-8.888888E-88")) + 12;
+    for (QLineEdit* edit : findChildren<QLineEdit*>())
+        edit->setMinimumWidth(number);
+
     connect(TsbReadDeviceParametersORN47KR, &QPushButton::clicked, this,
             &TCalibrationDataPage::TsbReadDeviceParametersORN47KRClick);
     connect(TsbWriteDeviceParametersORN47KR, &QPushButton::clicked, this,

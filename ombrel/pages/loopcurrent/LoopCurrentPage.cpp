@@ -128,15 +128,17 @@ TLoopCurrentPage::TLoopCurrentPage(TTMainForm& form, QWidget* sheet)
 void TLoopCurrentPage::Build() {
     auto* page = new QHBoxLayout(this);
     BuildFixedCurrentGroup(page);
+    // The calibrations, and the trims below them, beside the fixed current.
+    auto* ranges = new QVBoxLayout;
     auto* calibrations = new QVBoxLayout;
     auto* adjustments = new QVBoxLayout;
-    page->addLayout(calibrations, 1);
-    page->addLayout(adjustments, 1);
+    page->addLayout(ranges, 1);
+    ranges->addLayout(calibrations);
+    ranges->addLayout(adjustments);
+    ranges->addStretch(1);
     for (CurrentRange range : lc::kRanges)
         BuildRange(range, calibrations, adjustments);
     NameRangeControls();
-    calibrations->addStretch(1);
-    adjustments->addStretch(1);
     TrdbtnPresetClick();
 }
 

@@ -24,6 +24,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -105,6 +106,12 @@ void TParametersPage::Build() {
     auto label = [](const char* name, const char* text = "") {
         return Named(new QLabel(QString::fromUtf8(text)), name);
     };
+    // A caption that wraps where its column is narrower than its text.
+    auto wrapped = [](const char* text) {
+        auto* caption = new QLabel(QString::fromUtf8(text));
+        caption->setWordWrap(true);
+        return caption;
+    };
     auto withUnit = [](QWidget* field, QLabel* unit) {
         auto* row = new QHBoxLayout;
         row->addWidget(field, 1);
@@ -134,6 +141,8 @@ void TParametersPage::Build() {
     TcmbxVarSlot1 = combo("TcmbxVarSlot1");
     TcmbxVarSlot2 = combo("TcmbxVarSlot2");
     TcmbxVarSlot3 = combo("TcmbxVarSlot3");
+    for (QComboBox* units : {TcmbxVarSlot0, TcmbxVarSlot1, TcmbxVarSlot2, TcmbxVarSlot3})
+        units->setMaxVisibleItems(12);
     TchbxWriteProtection = Named(new QCheckBox("Защита от записи"), "TchbxWriteProtection");
     TedaWriteProtection = edit("TedaWriteProtection");
     TedaWriteProtection->setReadOnly(true);
@@ -142,10 +151,10 @@ void TParametersPage::Build() {
     mainRows->addRow("Верхний предел измерений:", withUnit(TedaPV_upper, TlblPV_upper_EngCode));
     mainRows->addRow("Время демпфирования, с:", TedaPV_damping_value);
     mainRows->addRow("Функция преобразования:", TcmbxPV_transfer_func);
-    mainRows->addRow("Единицы PV:", TcmbxVarSlot0);
+    mainRows->addRow(wrapped("Единицы измерения основной переменной"), TcmbxVarSlot0);
     mainRows->addRow("Единицы SV:", TcmbxVarSlot1);
     mainRows->addRow("Единицы TV:", TcmbxVarSlot2);
-    mainRows->addRow("Единицы QV:", TcmbxVarSlot3);
+    mainRows->addRow(wrapped("Единицы измерения четвертой переменной"), TcmbxVarSlot3);
     mainRows->addRow(TchbxWriteProtection, TedaWriteProtection);
     left->addWidget(main);
 
@@ -208,13 +217,15 @@ void TParametersPage::Build() {
     left->addStretch(1);
 
     // Flow and level.
-    TgrbxConsumptionLevel = Named(new QGroupBox(" Расход / уровень "), "TgrbxConsumptionLevel");
+    TgrbxConsumptionLevel =
+        Named(new QGroupBox("Параметры вычисления расхода и уровня"), "TgrbxConsumptionLevel");
     auto* flowLevel = new QVBoxLayout(TgrbxConsumptionLevel);
     auto* pressures = new QFormLayout;
     unitRow(pressures, "Phi:", &TeditMaxPhi, "TeditMaxPhi", &TlblMaxPhiCode, "TlblMaxPhiCode");
     unitRow(pressures, "Plo:", &TeditMinPlo, "TeditMinPlo", &TlblMinPloCode, "TlblMinPloCode");
     flowLevel->addLayout(pressures);
-    TgrbxParametersConsumption = Named(new QGroupBox(" Расход "), "TgrbxParametersConsumption");
+    TgrbxParametersConsumption =
+        Named(new QGroupBox("Параметры расхода"), "TgrbxParametersConsumption");
     auto* flowRows = new QFormLayout(TgrbxParametersConsumption);
     unitRow(flowRows, "FLoH:", &TeditMaxFLoH, "TeditMaxFLoH", &TlblMaxFLoHCode, "TlblMaxFLoHCode");
     TSpinCutoff = Named(new QSpinBox, "TSpinCutoff");
@@ -223,7 +234,7 @@ void TParametersPage::Build() {
     flowRows->addRow("Отсечка, %:", TSpinCutoff);
     flowRows->addRow("Гистерезис, %:", TEditHysteresisConsumption);
     flowLevel->addWidget(TgrbxParametersConsumption);
-    TgrbxParametersLevel = Named(new QGroupBox(" Уровень "), "TgrbxParametersLevel");
+    TgrbxParametersLevel = Named(new QGroupBox("Параметры уровня"), "TgrbxParametersLevel");
     auto* levelRows = new QFormLayout(TgrbxParametersLevel);
     unitRow(levelRows, "LEvH:", &TeditMaxLEvH, "TeditMaxLEvH", &TlblMinLEvHCode, "TlblMinLEvHCode");
     unitRow(levelRows, "LEvL:", &TeditMinLEvL, "TeditMinLEvL", &TlblMinLEvLCode, "TlblMinLEvLCode");
@@ -378,8 +389,10 @@ void TParametersPage::LockParametersPage() {
         const uint32_t type = Form.DeviceTypeOf(slot);
         const bool temperature = ombrel::IsTemperatureDeviceType(type);
         TgrbxDeviceSensorParametres->setVisible(temperature);
-        TgrbxSensorInfo->setMinimumHeight(temperature ? kSensorInfoTallHeight
-                                                      : kSensorInfoShortHeight);
+        // The group's height, but never less than its rows need.
+        TgrbxSensorInfo->setMinimumHeight(
+            std::max(temperature ? kSensorInfoTallHeight : kSensorInfoShortHeight,
+                     TgrbxSensorInfo->layout()->totalMinimumSize().height()));
         const bool variants13 = Form.IsRevisionVariant1() || Form.IsRevisionVariant3();
         if (!temperature && ombrel::IsPressureListType(type, Variants()) && variants13) {
             TsbResetConversionRangePeaks->setEnabled(false);

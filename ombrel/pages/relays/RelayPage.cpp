@@ -27,6 +27,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 const char* const kReadStatus = "Чтение параметров";
@@ -132,8 +134,6 @@ void TRelayPage::Build() {
     BuildRelayGroup(2);
     groups->addWidget(TgrbxParametersRelay1, 0, Qt::AlignTop);
     groups->addWidget(TgrbxParametersRelay2, 0, Qt::AlignTop);
-    BuildStatusGroup();
-    groups->addWidget(TgrbxRelayStatus, 0, Qt::AlignTop);
     groups->addStretch(1);
 
     GroupBox3 = Named(new QGroupBox(" Действия "), "GroupBox3");
@@ -142,7 +142,13 @@ void TRelayPage::Build() {
     TsbRelayParametersWrite = Named(new QPushButton(kWriteStatus), "TsbRelayParametersWrite");
     actions->addWidget(TsbRelayParametersRead);
     actions->addWidget(TsbRelayParametersWrite);
-    page->addWidget(GroupBox3, 0, Qt::AlignLeft);
+    // The relays' status lamps beside the actions, below the two relays.
+    auto* bottom = new QHBoxLayout;
+    page->addLayout(bottom);
+    bottom->addWidget(GroupBox3, 0, Qt::AlignTop);
+    BuildStatusGroup();
+    bottom->addWidget(TgrbxRelayStatus, 0, Qt::AlignTop);
+    bottom->addStretch(1);
     page->addStretch(1);
 }
 
@@ -176,6 +182,9 @@ void TRelayPage::BuildRelayGroup(int relay) {
     auto* group =
         Named(new QGroupBox("Параметры реле №" + n), name("TgrbxParametersRelay").constData());
     auto* rows = new QFormLayout(group);
+    // Where the two relays side by side leave a value too little room, its
+    // caption goes above it.
+    rows->setRowWrapPolicy(QFormLayout::WrapLongRows);
     auto* kind = Named(new QLabel(kNotRead), name("TlblTypeRelay").constData());
     auto* powerUp = Named(new QComboBox, name("TcmbxStateRelayPowerUp").constData());
     auto* onError = Named(new QComboBox, name("TcmbxActivationAlarmRelay").constData());
@@ -267,6 +276,14 @@ void TRelayPage::FillValueCombos() {
                   [&](uint32_t i) { return device.RelayActionIndexToText(i); });
     FillFromTable(TcmbxRelaySetType, device.FRelaySetTypes.size(),
                   [&](uint32_t i) { return device.RelaySetTypeIndexToText(i); });
+    // The relay-type labels keep the room of the longest type they show, so
+    // that the layout makes room for it before a read fills them.
+    int widest = 0;
+    for (const auto& row : device.FRelayTypes)
+        widest =
+            std::max(widest, TlblTypeRelay1->fontMetrics().horizontalAdvance(FromCp1251(row.Text)));
+    for (QLabel* kind : {TlblTypeRelay1, TlblTypeRelay2})
+        kind->setMinimumWidth(widest);
 }
 
 void TRelayPage::ShowRelayStatus(uint8_t relay1, uint8_t relay2) {

@@ -218,8 +218,9 @@ void TSpecificPage::BuildProtectionGroups(QVBoxLayout* column) {
         lamps->addWidget(lamp, static_cast<int>(i), 0);
         lamps->addWidget(new QLabel(QString::fromUtf8(row.caption)), static_cast<int>(i), 1);
     }
+    // The trim groups follow in the same column: its one stretch is theirs,
+    // at the bottom.
     column->addWidget(TgrbxDetailedStatusORN47KR);
-    column->addStretch(1);
 }
 
 void TSpecificPage::BuildTrimGroups(QVBoxLayout* column) {

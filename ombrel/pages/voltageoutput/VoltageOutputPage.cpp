@@ -134,7 +134,8 @@ void TVoltageOutputPage::BuildFixedVoltageGroup(QBoxLayout* column) {
 
 void TVoltageOutputPage::BuildCalibrationGroup(QBoxLayout* column) {
     TgrbxOutputVoltage = Named(new QGroupBox("Градуировка выхода"), "TgrbxOutputVoltage");
-    auto* output = new QHBoxLayout(TgrbxOutputVoltage);
+    // The coefficients above the calibration, so that both fit the column.
+    auto* output = new QVBoxLayout(TgrbxOutputVoltage);
 
     TgrbxCalibrCoeffVoltage =
         Named(new QGroupBox(" Градуировочные коэффициенты "), "TgrbxCalibrCoeffVoltage");

@@ -1,0 +1,271 @@
+// Every page fits the main window's fixed client area at the font the
+// program runs with: each device of the demo line, in the normal and the
+// service mode, each of its visible tabs after its read. A page never scrolls
+// sideways and opens scrolled to its top; no caption, list item or value is
+// cut; no group gets less room than its contents need; the tab bar shows
+// every tab whole. A screenshot of every page goes to the test output.
+#include "ProgramLine.h"
+#include "UserActions.h"
+
+#include "hartsim/Models.h"
+
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLayout>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyleOptionComboBox>
+#include <QTabBar>
+
+#include <gtest/gtest.h>
+
+using namespace testsupport;
+
+namespace {
+
+QString Plain(QString text) {
+    return text.remove('&');
+}
+
+QString Where(const QWidget* w) {
+    QString name = w->objectName();
+    for (const QWidget* p = w->parentWidget(); name.isEmpty() && p; p = p->parentWidget())
+        if (!p->objectName().isEmpty())
+            name = QString("%1 in %2").arg(w->metaObject()->className(), p->objectName());
+    return name.isEmpty() ? w->metaObject()->className() : name;
+}
+
+// The widest line of the text in the widget's font.
+int Widest(const QWidget* w, const QString& text) {
+    int widest = 0;
+    for (const QString& line : text.split('\n'))
+        widest = std::max(widest, w->fontMetrics().horizontalAdvance(line));
+    return widest;
+}
+
+// What is cut or squeezed in one visible widget.
+void CheckWidget(QWidget* w, QStringList& faults) {
+    auto fault = [&](const QString& what) { faults << Where(w) + ": " + what; };
+    // Inside its parent: nothing sticks out of the widget that holds it
+    // (a scroll area's viewport shows a larger page by scrolling).
+    if (QWidget* parent = w->parentWidget();
+        parent && !qobject_cast<QScrollArea*>(parent->parentWidget()) && !w->isWindow() &&
+        !parent->rect().contains(w->geometry()) && parent->inherits("QTabBar") == false &&
+        !qobject_cast<QAbstractScrollArea*>(parent) &&
+        !qobject_cast<QAbstractScrollArea*>(parent->parentWidget()))
+        fault(QString("sticks out of its parent (%1,%2 %3x%4 in %5x%6)")
+                  .arg(w->x())
+                  .arg(w->y())
+                  .arg(w->width())
+                  .arg(w->height())
+                  .arg(parent->width())
+                  .arg(parent->height()));
+    // Never less room than the layout needs.
+    if (QLayout* layout = w->layout(); layout && !qobject_cast<QAbstractScrollArea*>(w)) {
+        const QSize need = layout->totalMinimumSize();
+        const int needHeight =
+            layout->hasHeightForWidth()
+                ? std::max(need.height(), layout->totalHeightForWidth(w->width()))
+                : need.height();
+        if (w->width() < need.width() || w->height() < needHeight)
+            fault(QString("%1x%2, its contents need %3x%4")
+                      .arg(w->width())
+                      .arg(w->height())
+                      .arg(need.width())
+                      .arg(needHeight));
+    }
+    if (auto* label = qobject_cast<QLabel*>(w)) {
+        if (label->text().isEmpty())
+            return;
+        if (label->wordWrap()) {
+            if (label->heightForWidth(label->width()) > label->height())
+                fault("wrapped text cut: " + label->text());
+        } else if (label->minimumSizeHint().width() > label->width() ||
+                   label->fontMetrics().height() > label->height()) {
+            fault(QString("text cut (%1 of %2): %3")
+                      .arg(label->width())
+                      .arg(label->minimumSizeHint().width())
+                      .arg(label->text()));
+        }
+    } else if (auto* box = qobject_cast<QGroupBox*>(w)) {
+        if (!box->title().isEmpty() && box->minimumSizeHint().width() > box->width())
+            fault("title cut: " + box->title());
+    } else if (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w)) {
+        auto* button = static_cast<QAbstractButton*>(w);
+        if (button->sizeHint().width() > button->width())
+            fault("text cut: " + button->text());
+    } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+        const int icon = button->icon().isNull() ? 0 : button->iconSize().width() + 4;
+        if (!button->text().isEmpty() &&
+            Widest(button, Plain(button->text())) + icon + 8 > button->width())
+            fault("text cut: " + button->text());
+    } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
+        QStyleOptionComboBox option;
+        option.initFrom(combo);
+        option.editable = combo->isEditable();
+        option.frame = combo->hasFrame();
+        const QRect field = combo->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                           QStyle::SC_ComboBoxEditField, combo);
+        for (int i = 0; i < combo->count(); ++i)
+            if (Widest(combo, combo->itemText(i)) + 2 > field.width()) {
+                fault(QString("list item cut (%1 of %2): %3")
+                          .arg(field.width())
+                          .arg(Widest(combo, combo->itemText(i)))
+                          .arg(combo->itemText(i)));
+                break;
+            }
+    } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+        if (edit->text().isEmpty() || edit->echoMode() != QLineEdit::Normal)
+            return;
+        // An up-down control (a spin box of its arrows only) shows no text.
+        if (qobject_cast<QAbstractSpinBox*>(edit->parentWidget()) && edit->width() == 0)
+            return;
+        const QMargins margins = edit->textMargins();
+        const int frame =
+            edit->hasFrame() ? 2 * edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) : 0;
+        const int room =
+            edit->contentsRect().width() - margins.left() - margins.right() - frame - 4;
+        if (Widest(edit, edit->text()) > room)
+            fault(QString("value cut (%1 of %2): %3")
+                      .arg(room)
+                      .arg(Widest(edit, edit->text()))
+                      .arg(edit->text()));
+    }
+}
+
+QScrollArea* ScrollOf(QWidget* sheet) {
+    return sheet->findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+// The shown tab sheet: no sideways scrolling, nothing cut.
+QStringList Faults(QWidget* sheet) {
+    QStringList faults;
+    if (QScrollArea* scroll = ScrollOf(sheet);
+        scroll && scroll->horizontalScrollBar()->maximum() > 0)
+        faults << QString("the page scrolls sideways by %1 pixels")
+                      .arg(scroll->horizontalScrollBar()->maximum());
+    for (QWidget* w : sheet->findChildren<QWidget*>())
+        if (w->isVisibleTo(sheet))
+            CheckWidget(w, faults);
+    return faults;
+}
+
+QStringList TabBarFaults(QTabWidget* pages) {
+    QStringList faults;
+    QTabBar* bar = pages->tabBar();
+    for (int i = 0; i < bar->count(); ++i)
+        if (bar->isTabVisible(i) && !bar->rect().contains(bar->tabRect(i)))
+            faults << "tab cut: " + bar->tabText(i);
+    return faults;
+}
+
+void ScrollAllToTheEnd(QWidget& form) {
+    for (QScrollArea* scroll : form.findChildren<QScrollArea*>()) {
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+        scroll->horizontalScrollBar()->setValue(scroll->horizontalScrollBar()->maximum());
+    }
+}
+
+// The service pages read with their button; the others read when shown.
+const std::map<QString, QString> kReadButtons = {
+    {"TtbshtVerill", "TsbReadDeviceParametersVerill"},
+    {"TtbshtORN47KR", "TsbReadDeviceParametersORN47KR"},
+};
+
+} // namespace
+
+TEST(PageFit, EveryPageOfEveryDemoDeviceInBothModes) {
+    for (const bool service : {false, true}) {
+        SCOPED_TRACE(service ? "service mode" : "normal mode");
+        ProgramLine line(1);
+        std::vector<uint8_t> polls;
+        std::vector<hartsim::DeviceSpec> demo;
+        std::string error;
+        ASSERT_TRUE(hartsim::DemoDeviceSpecs(std::nullopt, demo, error)) << error;
+        for (const hartsim::DeviceSpec& spec : demo) {
+            line.Add(spec);
+            polls.push_back(spec.profile.pollingAddress);
+        }
+        line.Start(service ? QStringList{"/tun"} : QStringList{});
+        TTMainForm& form = line.form();
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        for (uint8_t poll : polls)
+            ASSERT_TRUE(line.Identify(poll)) << int(poll);
+
+        QTabWidget* pages = form.TPageControlWork;
+        for (uint8_t poll : polls) {
+            ClickTab(pages, form.TtbshtDeviceConnection);
+            ASSERT_TRUE(line.Select(poll));
+            for (int tab = 0; tab < pages->count(); ++tab) {
+                if (!pages->isTabVisible(tab))
+                    continue;
+                QWidget* sheet = pages->widget(tab);
+                const QString where = QString("%1%2 device %3, %4")
+                                          .arg(service ? "/tun " : "")
+                                          .arg(poll)
+                                          .arg(pages->tabText(tab))
+                                          .arg(sheet->objectName());
+                SCOPED_TRACE(where.toStdString());
+                ClickTab(pages, form.TtbshtDeviceConnection);
+                ScrollAllToTheEnd(form);
+                ClickTab(pages, sheet);
+                ASSERT_EQ(pages->currentWidget(), sheet);
+                QScrollArea* scroll = ScrollOf(sheet);
+                if (scroll) {
+                    EXPECT_EQ(scroll->verticalScrollBar()->value(), 0)
+                        << "the page did not open at its top";
+                }
+                if (kReadButtons.count(sheet->objectName()))
+                    if (auto* read =
+                            form.findChild<QPushButton*>(kReadButtons.at(sheet->objectName())))
+                        Click(read);
+                // The layouts settle as the user sees the page.
+                QTest::qWait(50);
+                const QStringList faults = Faults(sheet) + TabBarFaults(pages);
+                EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
+                if (scroll && scroll->verticalScrollBar()->maximum() > 0)
+                    std::printf("scrolls down: %s\n", where.toUtf8().constData());
+                SaveScreenshot(form, QString("fit-%1-%2%3.png")
+                                         .arg(poll)
+                                         .arg(sheet->objectName())
+                                         .arg(service ? "-tun" : ""));
+                line.boxes().Clear();
+            }
+        }
+    }
+}
+
+// The Parameters page's unit lists show twelve lines when open, and its
+// captions are whole: the wrapped unit captions and the flow/level groups.
+TEST(PageFit, ParametersCaptionsAndUnitLists) {
+    ProgramLine line;
+    line.Start();
+    TTMainForm& form = line.form();
+    for (const char* name : {"TcmbxVarSlot0", "TcmbxVarSlot1", "TcmbxVarSlot2", "TcmbxVarSlot3"}) {
+        auto* units = form.findChild<QComboBox*>(name);
+        ASSERT_NE(units, nullptr) << name;
+        EXPECT_EQ(units->maxVisibleItems(), 12) << name;
+    }
+    QStringList labels;
+    for (QLabel* label : form.TtbshtDeviceParameters->findChildren<QLabel*>())
+        labels << label->text();
+    EXPECT_TRUE(labels.contains("Единицы измерения основной переменной"));
+    EXPECT_TRUE(labels.contains("Единицы измерения четвертой переменной"));
+    const std::pair<const char*, const char*> groups[] = {
+        {"TgrbxConsumptionLevel", "Параметры вычисления расхода и уровня"},
+        {"TgrbxParametersConsumption", "Параметры расхода"},
+        {"TgrbxParametersLevel", "Параметры уровня"},
+    };
+    for (const auto& [name, title] : groups) {
+        auto* group = form.findChild<QGroupBox*>(name);
+        ASSERT_NE(group, nullptr) << name;
+        EXPECT_EQ(group->title(), QString::fromUtf8(title));
+    }
+}
