@@ -33,6 +33,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QListWidget>
+#include <QTimer>
 
 #include <chrono>
 #include <functional>
@@ -130,6 +131,9 @@ public:
         form_ = std::make_unique<TTMainForm>(arguments);
         state_ = std::make_unique<ProgramLineAccess>(*form_);
         SelectPort(QString::fromStdString(sim_.SlavePath()));
+        // The loop-current tab takes its start-up state 100 ms after the
+        // window is made; no user selects a device before that.
+        WaitUntil([this] { return !form_->TimerShowPageCurrent->isActive(); });
     }
 
     // Destroys the main window (as the program's exit does).

@@ -43,14 +43,19 @@ void SetTextColour(QPushButton* button, const QColor& colour) {
 }
 
 // A tool button as narrow as its caption or picture allows.
+// A tool button as wide as the text it shows at its widest.
+void FitToolButton(QPushButton* button, const QString& widest) {
+    const QFontMetrics metrics(button->font());
+    const int height = button->sizeHint().height();
+    button->setFixedWidth(std::max(height, metrics.horizontalAdvance(widest) + height / 2));
+}
+
 QPushButton* ToolButton(const char* name, const char* caption, const char* hint) {
     auto* button = new QPushButton(QString::fromUtf8(caption));
     button->setObjectName(QString::fromLatin1(name));
     if (hint)
         button->setToolTip(QString::fromUtf8(hint));
-    const QFontMetrics metrics(button->font());
-    const int height = button->sizeHint().height();
-    button->setFixedWidth(std::max(height, metrics.horizontalAdvance(button->text()) + height / 2));
+    FitToolButton(button, button->text());
     return button;
 }
 
@@ -144,6 +149,8 @@ void TMonitorPage::BuildGraph(QBoxLayout* column) {
         connect(*p.colour, &QPushButton::clicked, this,
                 [this, index] { ChooseSeriesColour(index); });
     }
+    // On a voltage output the current's series reads "Напр.".
+    FitToolButton(TbtnAddPhysicalQuantityGraph, QStringLiteral("Напр."));
     graph->addLayout(seriesRows);
 
     auto* moves = new QHBoxLayout;
