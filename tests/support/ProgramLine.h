@@ -128,12 +128,18 @@ public:
     // Builds the main window (with the command-line arguments given) and
     // selects the simulated line's port.
     void Start(const QStringList& arguments = {}) {
-        form_ = std::make_unique<TTMainForm>(arguments);
-        state_ = std::make_unique<ProgramLineAccess>(*form_);
-        SelectPort(QString::fromStdString(sim_.SlavePath()));
+        Create(arguments);
         // The loop-current tab takes its start-up state 100 ms after the
         // window is made; no user selects a device before that.
         WaitUntil([this] { return !form_->TimerShowPageCurrent->isActive(); });
+    }
+
+    // The main window made on the line's port, its start-up timers still
+    // running.
+    void Create(const QStringList& arguments = {}) {
+        form_ = std::make_unique<TTMainForm>(arguments);
+        state_ = std::make_unique<ProgramLineAccess>(*form_);
+        SelectPort(QString::fromStdString(sim_.SlavePath()));
     }
 
     // Destroys the main window (as the program's exit does).

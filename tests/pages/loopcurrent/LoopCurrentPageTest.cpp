@@ -605,7 +605,7 @@ TEST(LoopCurrentPageTest, ArmedCalibrationGuardsTheOthers) {
 // The tab timer: one shot, 100 ms, the tab follows the output flag.
 TEST(LoopCurrentPageTest, TabTimerShowsTheTabByTheOutputFlag) {
     ProgramLine line;
-    line.Start();
+    line.Create();
     TTMainForm& form = line.form();
     EXPECT_TRUE(form.TimerShowPageCurrent->isSingleShot());
     EXPECT_EQ(form.TimerShowPageCurrent->interval(), 100);
