@@ -168,6 +168,13 @@ bool TDevicePage::IsSelected(const DeviceKey& key) const {
     return key.Bound() && key.slot == Form.SelectedSlot() && SameDevice(key);
 }
 
+void TDevicePage::SelectionMade(uint8_t slot) {
+    const DeviceKey key = KeyOf(slot);
+    const bool another = key.slot == ombrel::kNoSlot || key != FSelectedDevice;
+    FSelectedDevice = key;
+    DeviceSelected(another);
+}
+
 void TDevicePage::ReportNotRead() {
     MessageBoxCentered(&Form,
                        "Параметры прибора не прочитаны. Запись в прибор не проводилась.\n"

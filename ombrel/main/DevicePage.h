@@ -81,10 +81,14 @@ public:
     // The tab sheet the page fills.
     QWidget* Sheet() const { return FSheet; }
 
-    // Another device was selected (or a search began): what the page shows
-    // of the device before goes. A procedure bound to its device keeps its
-    // own inputs.
-    virtual void DeviceSelected() {}
+    // A line of the list was selected (its slot), or a search began (no
+    // slot): tells the page through DeviceSelected.
+    void SelectionMade(uint8_t slot);
+
+    // The selection changed; another: the device is not the one selected
+    // before (or there is none). What the page shows of the device before
+    // goes; a procedure bound to its device keeps its own inputs.
+    virtual void DeviceSelected(bool another) { (void)another; }
 
 protected:
     // A control created with its object name.
@@ -159,6 +163,8 @@ private:
     // The OnShow handler, after the tab change has been painted.
     void RunShowHandler();
 
+    // The device of the last selection.
+    DeviceKey FSelectedDevice;
     QWidget* FSheet;
     QScrollArea* FScroll = nullptr;
     std::function<void()> FShowHandler;

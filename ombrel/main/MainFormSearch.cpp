@@ -144,7 +144,7 @@ void TTMainForm::UnlockConnectionControls() {
 void TTMainForm::ResetDeviceSlots() {
     // A new search may find other devices at the same addresses.
     ++FSelectionNumber;
-    TellPagesOfSelection();
+    TellPagesOfSelection(ombrel::kNoSlot);
     for (CHARTDevice& device : FDevices) {
         device.FFound = 0;
         device.FListIndex = ombrel::kNoSlot;

@@ -36,8 +36,8 @@ void TTMainForm::TlbxDevicesListClick() {
     if (!action.Begin())
         return;
     ++FSelectionNumber;
-    TellPagesOfSelection();
     const uint8_t slot = action.Slot();
+    TellPagesOfSelection(slot);
     CHARTDevice& device = action.Device();
     uint16_t firmware = 0;
     LockConnectionControls();
@@ -72,7 +72,6 @@ void TTMainForm::TlbxDevicesListClick() {
 
     const bool ok = action.Finish();
     ClearMonitorData();
-    FCalibrationDataPage->DeviceSelected(slot);
     UnlockConnectionControls();
 
     // The labels show the selected device or nothing: never a device selected
@@ -100,9 +99,9 @@ void TTMainForm::TlbxDevicesListClick() {
     }
 }
 
-void TTMainForm::TellPagesOfSelection() {
+void TTMainForm::TellPagesOfSelection(uint8_t slot) {
     for (TDevicePage* page : findChildren<TDevicePage*>())
-        page->DeviceSelected();
+        page->SelectionMade(slot);
 }
 
 void TTMainForm::ShowDeviceIdentity(uint8_t slot, int deviceType, uint16_t firmwareVersion) {

@@ -441,8 +441,9 @@ public:
     void LockConnectionControls();
     void UnlockConnectionControls();
     void ResetDeviceSlots();
-    // Every device page lets go of what it shows of the device before.
-    void TellPagesOfSelection();
+    // Every device page lets go of what it shows of the device before; slot:
+    // the line selected, or none when a search begins.
+    void TellPagesOfSelection(uint8_t slot);
     void ResetFieldDeviceStatusLamps();
     // The identity of the slot's device in the labels of the connection and
     // information tabs, and the sensor table it brings. deviceType: the type

@@ -153,6 +153,35 @@ TEST(PagePath, ReadChangeWriteReadBack) {
     }
 }
 
+// Two devices of one type in a row: what a page showed of the first is gone
+// when the second is selected, before any read of it.
+TEST(PagePath, AnotherDeviceEmptiesWhatThePageShowed) {
+    struct Case {
+        const char* model;
+        const char* sheet;
+        const char* read;
+        const char* edit;
+    };
+    const Case cases[] = {
+        {"E0CA", "TtbshtDeviceInformantion", "TsbDeviceInformationRead", "TedaDevTag"},
+        {"E0CA", "TtbshtDeviceParameters", "TsbDeviceParametersReadParametres",
+         "TedaPV_damping_value"},
+        {"E0CA", "TtbshtDeviceParametersSpecific", "TsbDeviceParametersReadParametresSpecific",
+         "TedaCurrentErrorLow"},
+        {"E30D", "TtbshtRelay", "TsbRelayParametersRead", "TedaRelayActivationDelay"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sheet);
+        PathLine p({{c.model, 1}, {c.model, 2}});
+        p.Open(1, c.sheet);
+        p.Press(c.read);
+        ASSERT_FALSE(p.Named<QLineEdit>(c.edit)->text().isEmpty());
+        ClickTab(p.form().TPageControlWork, p.form().TtbshtDeviceConnection);
+        ASSERT_TRUE(p.line.Select(2));
+        EXPECT_TRUE(p.Named<QLineEdit>(c.edit)->text().isEmpty());
+    }
+}
+
 // The zero trim, the two-point sensor trim, the loop-current calibration and
 // the voltage trim, each to its end on a device at address 0 (a device at
 // another address is in multidrop mode: its loop current is not fixed).

@@ -246,11 +246,9 @@ void TCalibrationDataPage::InitCalibrationDataPage() {
     ShowStartUpValues();
 }
 
-void TCalibrationDataPage::DeviceSelected(uint8_t slot) {
-    const DeviceKey key = KeyOf(slot);
-    if (key != FSelectedDevice)
+void TCalibrationDataPage::DeviceSelected(bool another) {
+    if (another)
         ShowStartUpValues();
-    FSelectedDevice = key;
 }
 
 void TCalibrationDataPage::ShowStartUpValues() {

@@ -39,7 +39,7 @@ public:
     // A device of the list was selected: the page holds one transmitter's
     // values, so another device than the one selected before takes it back
     // to its start-up values.
-    void DeviceSelected(uint8_t slot);
+    void DeviceSelected(bool another) override;
 
     QGroupBox* TgrbxSensorORN47KR = nullptr;
     QLineEdit* TedaSerialSensorORN47KR = nullptr;
@@ -114,5 +114,4 @@ private:
     // identifier, as command 0 gives them).
     std::array<uint8_t, 5> FShownDevice{};
     // The device selected last.
-    DeviceKey FSelectedDevice;
 };

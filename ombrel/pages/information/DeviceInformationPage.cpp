@@ -220,6 +220,11 @@ void TDeviceInformationPage::UnlockDeviceInformationPage() {
     QCoreApplication::processEvents();
 }
 
+void TDeviceInformationPage::DeviceSelected(bool another) {
+    if (another)
+        ClearDeviceInformationPage();
+}
+
 void TDeviceInformationPage::ClearDeviceInformationPage() {
     TedaDevLongTag->clear();
     TedaDevTag->clear();

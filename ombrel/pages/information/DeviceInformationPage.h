@@ -54,6 +54,8 @@ public:
     void UnlockDeviceInformationPage();
     // The texts emptied, the date today.
     void ClearDeviceInformationPage();
+    // Another device selected: the fields of the device before are emptied.
+    void DeviceSelected(bool another) override;
     void EnableDeviceInformationButtons(bool enabled);
     // The key handler of the preamble field: digits and backspace; any other
     // character becomes null (dropped).

@@ -783,7 +783,7 @@ void TLoopCurrentPage::ShowCoefficients(CurrentRange range, const DeviceKey& dev
     FCoeffShownFor[r] = device;
 }
 
-void TLoopCurrentPage::DeviceSelected() {
+void TLoopCurrentPage::DeviceSelected(bool) {
     for (CurrentRange range : lc::kRanges) {
         const RangeControls& c = Controls(range);
         c.coeffA->clear();

@@ -154,7 +154,7 @@ public:
     bool OutputTypeSwitched() const { return FOutputTypeSwitched; }
 
     // The coefficient edits of the device before are emptied.
-    void DeviceSelected() override;
+    void DeviceSelected(bool another) override;
 
 public slots:
     void TtbshtLoopCurrentShow();

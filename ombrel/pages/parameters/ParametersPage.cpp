@@ -402,6 +402,11 @@ void TParametersPage::LockParametersPage() {
     QCoreApplication::processEvents();
 }
 
+void TParametersPage::DeviceSelected(bool another) {
+    if (another)
+        ClearParametersPage();
+}
+
 void TParametersPage::ClearParametersPage() {
     for (QComboBox* combo :
          {TcmbxPV_transfer_func, TcmbxVarSlot0, TcmbxVarSlot1, TcmbxVarSlot2, TcmbxVarSlot3,

@@ -140,6 +140,8 @@ public:
     void ReadTemperatureParameters(TDeviceAction& action);
     void LockParametersPage();
     void ClearParametersPage();
+    // Another device selected: the fields of the device before are emptied.
+    void DeviceSelected(bool another) override;
     void UnlockParametersPage();
     void DisableSensorControls();
     void EnableParameterButtons(bool on);

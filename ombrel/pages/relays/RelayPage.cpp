@@ -302,6 +302,14 @@ void TRelayPage::EnableRelayControls(bool on) {
     }
 }
 
+void TRelayPage::DeviceSelected(bool another) {
+    if (!another)
+        return;
+    ClearOneRelayControls();
+    ClearRelayControls(0);
+    ClearRelayControls(1);
+}
+
 void TRelayPage::ClearOneRelayControls() {
     for (QComboBox* combo :
          {TcmbxRelayTestMode, TcmbxRelaySetAction, TcmbxRelayErrAction, TcmbxRelaySetType})

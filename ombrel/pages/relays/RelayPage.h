@@ -31,6 +31,9 @@ class TRelayPage : public TDevicePage {
 public:
     TRelayPage(TTMainForm& form, QWidget* sheet);
 
+    // Another device selected: the fields of the device before are emptied.
+    void DeviceSelected(bool another) override;
+
     // The one-relay device.
     QGroupBox* TgrbxParametersCommon = nullptr;
     QComboBox* TcmbxRelayTestMode = nullptr;

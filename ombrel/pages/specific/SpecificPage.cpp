@@ -469,6 +469,11 @@ void TSpecificPage::DisableSpecificControls() {
     QCoreApplication::processEvents();
 }
 
+void TSpecificPage::DeviceSelected(bool another) {
+    if (another)
+        ClearSpecificFields();
+}
+
 void TSpecificPage::ClearSpecificFields() {
     for (QComboBox* combo : {TcmbxCurrentOutType, TcmbxCurrentErrorLevel, TcmbxLinearization,
                              TcmbxThresholdCutoff, TcmbxNumberOfSign, TcmbxIndicationRegime,

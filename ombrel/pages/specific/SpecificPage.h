@@ -150,6 +150,8 @@ public:
     // The read and its parts.
     void DisableSpecificControls();
     void ClearSpecificFields();
+    // Another device selected: the fields of the device before are emptied.
+    void DeviceSelected(bool another) override;
     void EnableSpecificButtons(bool on);
     void LayoutSpecificPage();
     void ReadSpecificTemperature(uint8_t slot);

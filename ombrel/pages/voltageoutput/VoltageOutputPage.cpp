@@ -523,7 +523,7 @@ void TVoltageOutputPage::ShowCoefficients(uint8_t slot) {
     FCoefficientsShownFor = device;
 }
 
-void TVoltageOutputPage::DeviceSelected() {
+void TVoltageOutputPage::DeviceSelected(bool) {
     TedaCalibrVoltageCoeffA->clear();
     TedaCalibrVoltageCoeffB->clear();
     FCoefficientsShownFor = {};

@@ -100,7 +100,7 @@ public:
     bool GetFixedVoltagePreset(float& volts);
 
     // The coefficient edits of the device before are emptied.
-    void DeviceSelected() override;
+    void DeviceSelected(bool another) override;
 
 public slots:
     void TtbshtUnifiedSignalShow();
