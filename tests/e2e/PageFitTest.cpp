@@ -25,6 +25,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 using namespace testsupport;
 
 namespace {
@@ -192,6 +194,11 @@ TEST(PageFit, EveryPageOfEveryDemoDeviceInBothModes) {
             line.Add(spec);
             polls.push_back(spec.profile.pollingAddress);
         }
+        // The settings the program installs: its unit lists are the ones
+        // shown.
+        std::filesystem::copy_file(OMBREL_SCRIPTS_DIR "/data/Ombrel.ini",
+                                   line.dataFolder() + "Ombrel.ini",
+                                   std::filesystem::copy_options::overwrite_existing);
         line.Start(service ? QStringList{"/tun"} : QStringList{});
         TTMainForm& form = line.form();
         form.show();
