@@ -52,12 +52,6 @@ void TVoltageOutputPage::ShowCoefficients(uint8_t slot) {
     FCoefficientsShownFor = device;
 }
 
-void TVoltageOutputPage::DeviceSelected(bool) {
-    TedaCalibrVoltageCoeffA->clear();
-    TedaCalibrVoltageCoeffB->clear();
-    FCoefficientsShownFor = {};
-}
-
 // The device's buffer and the page's copy take A and B.
 void TVoltageOutputPage::StoreCoefficients(uint8_t slot, vo::Coefficients k) {
     Form.Device(slot).FCalibrK = {k.a, k.b};

@@ -365,6 +365,20 @@ void TVoltageOutputPage::ShowOutput(uint8_t slot) {
     TedaErrorHi->setText(Text(vo::ErrorVoltageText(p.HighAlarmCurrent)));
 }
 
+void TVoltageOutputPage::DeviceSelected(bool another) {
+    TedaCalibrVoltageCoeffA->clear();
+    TedaCalibrVoltageCoeffB->clear();
+    FCoefficientsShownFor = {};
+    if (!another)
+        return;
+    // The output of the device before is shown no longer: a read of this one
+    // fills it, and until then the page shows no type to save or write back.
+    TcmbxOutType->clear();
+    TcmbxErrorLevel->setCurrentIndex(-1);
+    TedaErrorLow->clear();
+    TedaErrorHi->clear();
+}
+
 void TVoltageOutputPage::TsbUnifiedSignalWriteParametresClick() {
     UseDecimalPoint();
     TDeviceAction action(Form,

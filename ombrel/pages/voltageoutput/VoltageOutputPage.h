@@ -99,7 +99,8 @@ public:
     // shows its own box on bad text); false when nothing is chosen.
     bool GetFixedVoltagePreset(float& volts);
 
-    // The coefficient edits of the device before are emptied.
+    // The coefficient edits of the device before are emptied; another device
+    // also empties the output type, the error level and the error voltages.
     void DeviceSelected(bool another) override;
 
 public slots:

@@ -67,6 +67,16 @@ struct Page {
         page().TsbUnifiedSignalReadParametresClick();
         Forget();
     }
+    // The device's next answer to the command refuses it with the code and
+    // carries no data.
+    void RefuseOnce(std::size_t target, hartsim::CommandNumber command, uint8_t code) {
+        hartsim::Fault refused;
+        refused.command = command;
+        refused.count = 1;
+        refused.responseCodes = {code};
+        refused.mutateData = [](std::vector<uint8_t>& data) { data.clear(); };
+        sim().AddFault(target, refused);
+    }
     std::vector<int> Commands() { return line.Commands(); }
     QStringList Texts() {
         QStringList out;
@@ -229,12 +239,7 @@ TEST(VoltageOutputPageTest, WriteStatusOnlyWhileCommandsGoOut) {
     // A refused type write: the command's box.
     page.TedaErrorLow->setText("0.400");
     page.TcmbxOutType->setCurrentIndex(0);
-    hartsim::Fault refused;
-    refused.command = hartsim::CommandNumber{129};
-    refused.count = 1;
-    refused.responseCodes = {7};
-    refused.mutateData = [](std::vector<uint8_t>& data) { data.clear(); };
-    p.sim().AddFault(p.device, refused);
+    p.RefuseOnce(p.device, 129, 7);
     page.TsbUnifiedSignalWriteParametresClick();
     SetMessageBoxPresenter(std::move(scripted));
     ASSERT_EQ(p.line.boxes().Count(), 3u) << p.Texts().join(" | ").toStdString();
@@ -554,6 +559,49 @@ TEST(VoltageOutputPageTest, CoefficientsOfOneDeviceNeverReachAnother) {
               before);
 }
 
+// Two transmitters in a row, automatic reading off: the selection of the
+// second empties the output the first showed, so a calibration start whose
+// page read fails finds no type shown and saves none of the first's; the
+// second keeps its type and nothing of the first reaches it.
+TEST(VoltageOutputPageTest, CalibrationNeverWritesAnotherDevicesType) {
+    Page p([](hartsim::Device& d) { d.maker122.outputType = 9; }, true);
+    p.sim().WithDevice(p.second, [](hartsim::Device& d) { d.maker122.outputType = 7; });
+    p.line.state().SetAutoReadDeviceParametres(false);
+    TVoltageOutputPage& page = p.page();
+    p.Read();
+    ASSERT_EQ(page.TcmbxOutType->currentText(), "0.5-4.5В");
+    ASSERT_TRUE(p.line.Select(1));
+    EXPECT_EQ(page.TcmbxOutType->count(), 0);
+    EXPECT_EQ(page.TcmbxErrorLevel->currentIndex(), -1);
+    EXPECT_TRUE(page.TedaErrorLow->text().isEmpty());
+    EXPECT_TRUE(page.TedaErrorHi->text().isEmpty());
+
+    p.RefuseOnce(p.second, 128, 16);
+    p.Forget();
+    page.TsbFixedVoltageCalibrationClick();
+    for (const hartsim::LoggedRequest& r : p.sim().Requests())
+        EXPECT_EQ(r.device, static_cast<int>(p.second)) << r.number;
+    // Reads only: the switch's write is refused for want of a read, and the
+    // restore finds no type to write back.
+    EXPECT_EQ(p.Commands(), (std::vector<int>{128, 128, 128, 128}));
+    EXPECT_EQ(
+        p.sim().WithDevice(p.second, [](hartsim::Device& d) { return d.maker122.outputType; }), 7);
+    EXPECT_EQ(p.Dev([](hartsim::Device& d) { return d.maker122.outputType; }), 9);
+    const QStringList texts = p.Texts();
+    ASSERT_EQ(texts.size(), 5);
+    EXPECT_EQ(texts.mid(1),
+              (QStringList{"Параметры прибора не прочитаны. Запись в прибор не проводилась.\n"
+                           "Прочитайте параметры и повторите запись.",
+                           "Нет изменений на странице. Запись в прибор не проводилась.",
+                           "Ошибка установки предыдущего типа унифицированного сигнала. "
+                           "Самостоятельно измените тип на требуемый.",
+                           "Ошибка установки типа унифицированного сигнала. Проверти связь с "
+                           "прибором и попробуйте еще раз."}));
+    EXPECT_EQ(p.line.form().CalibratingVoltage(), 0);
+    EXPECT_EQ(p.line.form().VoltageCalibrationSavedType(), 0);
+    EXPECT_EQ(page.TsbFixedVoltageCalibration->text(), "Запуск");
+}
+
 // A refused coefficient write leaves A and B as the device has them, and
 // the end of the procedure leaves the fixed voltage a point button set.
 TEST(VoltageOutputPageTest, CalibrationWithARefusedWrite) {
@@ -563,12 +611,7 @@ TEST(VoltageOutputPageTest, CalibrationWithARefusedWrite) {
     page.TsbFixedVoltageFirstClick();
     page.TedaLoopVoltageFirst->setText("1.1");
     page.TedaLoopVoltageSecond->setText("5.3");
-    hartsim::Fault refused;
-    refused.command = hartsim::CommandNumber{126};
-    refused.count = 1;
-    refused.responseCodes = {7};
-    refused.mutateData = [](std::vector<uint8_t>& data) { data.clear(); };
-    p.sim().AddFault(p.device, refused);
+    p.RefuseOnce(p.device, 126, 7);
     p.Forget();
     page.TsbFixedVoltageCalibrationClick();
     EXPECT_EQ(p.Commands(), (std::vector<int>{125, 125, 126, 40}));
