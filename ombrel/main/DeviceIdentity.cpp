@@ -45,6 +45,10 @@ SelectionReads SelectionReadsOf(uint32_t deviceType) {
     return reads;
 }
 
+IdentityKey IdentityKeyOf(const S_UniqueIdentifier& id) {
+    return {id.expandedTypeHi, id.expandedTypeLo, id.deviceId[0], id.deviceId[1], id.deviceId[2]};
+}
+
 std::string CaptionSerialNumber(const std::string& serialLabel) {
     return serialLabel.substr(0, serialLabel.find('('));
 }

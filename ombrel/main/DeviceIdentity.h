@@ -6,6 +6,7 @@
 
 #include "hart/HARTRecords.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -48,6 +49,11 @@ struct SelectionReads {
     bool outputAndProfile = false; // command 128 (output kind), command 50
 };
 SelectionReads SelectionReadsOf(uint32_t deviceType);
+
+// What tells one transmitter from another: the expanded type and the
+// device identifier of its identity record.
+using IdentityKey = std::array<uint8_t, 5>;
+IdentityKey IdentityKeyOf(const S_UniqueIdentifier& id);
 
 // The serial number for the caption: the label's text up to its first "(".
 std::string CaptionSerialNumber(const std::string& serialLabel);

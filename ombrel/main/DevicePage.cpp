@@ -1,5 +1,6 @@
 #include "DevicePage.h"
 
+#include "DeviceIdentity.h"
 #include "MessageBoxCentered.h"
 #include "NumberFormat.h"
 #include "Ombrel_PRG.h"
@@ -141,9 +142,8 @@ TDevicePage::DeviceKey TDevicePage::KeyOf(uint8_t slot) const {
     DeviceKey key;
     if (slot >= TTMainForm::kSlotCount)
         return key;
-    const S_UniqueIdentifier& id = Form.Device(slot).FUniqueIdentifier;
     key.slot = slot;
-    key.id = {id.expandedTypeHi, id.expandedTypeLo, id.deviceId[0], id.deviceId[1], id.deviceId[2]};
+    key.id = ombrel::IdentityKeyOf(Form.Device(slot).FUniqueIdentifier);
     return key;
 }
 

@@ -143,7 +143,6 @@ void TTMainForm::UnlockConnectionControls() {
 
 void TTMainForm::ResetDeviceSlots() {
     // A new search may find other devices at the same addresses.
-    ++FSelectionNumber;
     TellPagesOfSelection(ombrel::kNoSlot);
     for (CHARTDevice& device : FDevices) {
         device.FFound = 0;

@@ -35,15 +35,17 @@ void TTMainForm::TlbxDevicesListClick() {
                          DeviceActionOptions().SlotFirst().ReportConnectError().MoreStatus(false));
     if (!action.Begin())
         return;
-    ++FSelectionNumber;
     const uint8_t slot = action.Slot();
-    TellPagesOfSelection(slot);
     CHARTDevice& device = action.Device();
     uint16_t firmware = 0;
     LockConnectionControls();
 
     const bool identified =
         action.Command([slot](CHARTDevice& d) { return d.ReadUniqueIdentifier(slot); });
+    // The pages judge "another device" by the identity the line's device
+    // gives now. A failed identification leaves the record, and the address
+    // the long frames go to, as they were: the pages keep what they show.
+    TellPagesOfSelection(slot);
     // The type the library now holds; after a failed identification, the one
     // of the object's last identification.
     const uint32_t type = device.GetDevID();
@@ -100,8 +102,19 @@ void TTMainForm::TlbxDevicesListClick() {
 }
 
 void TTMainForm::TellPagesOfSelection(uint8_t slot) {
+    ++FSelectionNumber;
     for (TDevicePage* page : findChildren<TDevicePage*>())
         page->SelectionMade(slot);
+}
+
+bool TTMainForm::IdentifyAgain(TDeviceAction& action,
+                               const std::function<int32_t(CHARTDevice&)>& command0) {
+    const uint8_t slot = action.Slot();
+    const ombrel::IdentityKey before = ombrel::IdentityKeyOf(FDevices[slot].FUniqueIdentifier);
+    const bool ok = action.Command(command0);
+    if (ombrel::IdentityKeyOf(FDevices[slot].FUniqueIdentifier) != before)
+        TellPagesOfSelection(slot);
+    return ok;
 }
 
 void TTMainForm::ShowDeviceIdentity(uint8_t slot, int deviceType, uint16_t firmwareVersion) {

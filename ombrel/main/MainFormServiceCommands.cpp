@@ -105,7 +105,7 @@ void TTMainForm::TMainMenuResetConfigurationChangedFlagClick() {
     } else if (action.Ok()) {
         action.Step();
     }
-    action.Command([&address](CHARTDevice& d) { return d.ReadUniqueIdentifier(address); });
+    IdentifyAgain(action, [&address](CHARTDevice& d) { return d.ReadUniqueIdentifier(address); });
     action.Command([](CHARTDevice& d) { return d.ResetConfigurationChangedFlag(); }, true);
     action.Finish("Флаг успешно сброшен.", "Сброс флага первичной конфигурации");
 }

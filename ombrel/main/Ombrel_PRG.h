@@ -45,6 +45,7 @@
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -233,6 +234,11 @@ public:
     // belongs to the device selected then, and no longer holds after the
     // next selection.
     uint32_t SelectionNumber() const { return FSelectionNumber; }
+    // Command 0 of an action (command0) into the identity record of the
+    // action's slot. When the record then names another device than before,
+    // another transmitter answers at the slot's address: the pages let go of
+    // what they show, as at a selection. Returns the command's result.
+    bool IdentifyAgain(TDeviceAction& action, const std::function<int32_t(CHARTDevice&)>& command0);
     // Pages read themselves when their tab is shown.
     bool AutoReadDeviceParametres() const { return FAutoReadDeviceParametres != 0; }
     // The selected 0xE330's analog output is a voltage output.
@@ -441,8 +447,10 @@ public:
     void LockConnectionControls();
     void UnlockConnectionControls();
     void ResetDeviceSlots();
-    // Every device page lets go of what it shows of the device before; slot:
-    // the line selected, or none when a search begins.
+    // A new selection: the pages' reads belong to the one before, and every
+    // device page lets go of what it shows of another device; slot: the
+    // line's, its identity record as its command 0 left it, or none when a
+    // search begins.
     void TellPagesOfSelection(uint8_t slot);
     void ResetFieldDeviceStatusLamps();
     // The identity of the slot's device in the labels of the connection and

@@ -153,6 +153,16 @@ TEST(PagePath, ReadChangeWriteReadBack) {
     }
 }
 
+// Whether a control shows a value: an edit's text, a tick.
+bool ShowsValue(QWidget* control) {
+    if (auto* edit = qobject_cast<QLineEdit*>(control))
+        return !edit->text().isEmpty();
+    if (auto* box = qobject_cast<QCheckBox*>(control))
+        return box->isChecked();
+    ADD_FAILURE() << "no value control: " << control->objectName().toStdString();
+    return false;
+}
+
 // Two devices of one type in a row: what a page showed of the first is gone
 // when the second is selected, before any read of it.
 TEST(PagePath, AnotherDeviceEmptiesWhatThePageShowed) {
@@ -160,7 +170,8 @@ TEST(PagePath, AnotherDeviceEmptiesWhatThePageShowed) {
         const char* model;
         const char* sheet;
         const char* read;
-        const char* edit;
+        const char* control;
+        std::function<void(hartsim::Device&)> setUp = {};
     };
     const Case cases[] = {
         {"E0CA", "TtbshtDeviceInformantion", "TsbDeviceInformationRead", "TedaDevTag"},
@@ -168,17 +179,26 @@ TEST(PagePath, AnotherDeviceEmptiesWhatThePageShowed) {
          "TedaPV_damping_value"},
         {"E0CA", "TtbshtDeviceParametersSpecific", "TsbDeviceParametersReadParametresSpecific",
          "TedaCurrentErrorLow"},
+        {"E330", "TtbshtDeviceParametersSpecific", "TsbDeviceParametersReadParametresSpecific",
+         "TedaHoldDuration", [](hartsim::Device& d) { d.maker138.holdTime = 7.0f; }},
+        {"E19A", "TtbshtDeviceParametersSpecific", "TsbDeviceParametersReadParametresSpecific",
+         "TchbxManualAdjustment", [](hartsim::Device& d) { d.maker138.manualAdjustment = 1; }},
         {"E30D", "TtbshtRelay", "TsbRelayParametersRead", "TedaRelayActivationDelay"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.sheet);
-        PathLine p({{c.model, 1}, {c.model, 2}});
+        SCOPED_TRACE(c.control);
+        PathLine p({{c.model, 1}, {c.model, 2}}, [&](uint8_t, hartsim::Device& d) {
+            if (c.setUp)
+                c.setUp(d);
+        });
         p.Open(1, c.sheet);
         p.Press(c.read);
-        ASSERT_FALSE(p.Named<QLineEdit>(c.edit)->text().isEmpty());
+        QWidget* control = p.Named(c.control);
+        ASSERT_NE(control, nullptr);
+        ASSERT_TRUE(ShowsValue(control));
         ClickTab(p.form().TPageControlWork, p.form().TtbshtDeviceConnection);
         ASSERT_TRUE(p.line.Select(2));
-        EXPECT_TRUE(p.Named<QLineEdit>(c.edit)->text().isEmpty());
+        EXPECT_FALSE(ShowsValue(control));
     }
 }
 

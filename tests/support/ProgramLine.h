@@ -171,12 +171,18 @@ public:
 
     // A device of a named model (hartsim/Models.h) at a polling address.
     std::size_t AddModel(const std::string& model, uint8_t address) {
-        hartsim::DeviceSpec spec;
-        spec.profile.pollingAddress = address;
-        spec.profile.deviceId = 0x400 + address;
-        if (!hartsim::ApplyModel(model, spec))
-            throw std::invalid_argument("no simulated model " + model);
-        return Add(spec);
+        return Add(ModelSpec(model, address, 0x400 + address));
+    }
+
+    // Another transmitter of a named model, with its own device identifier,
+    // in the place (and at the polling address) of the simulated device
+    // `index`, without a search.
+    void SwapModel(std::size_t index, const std::string& model, uint32_t deviceId) {
+        const uint8_t address =
+            sim_.WithDevice(index, [](hartsim::Device& d) { return d.profile.pollingAddress; });
+        const hartsim::DeviceSpec spec = ModelSpec(model, address, deviceId);
+        sim_.ReplaceDevice(index, spec.profile);
+        sim_.WithDevice(index, [&](hartsim::Device& d) { spec.ApplyStores(d); });
     }
 
     // Identifies the device at the slot's polling address on the slot's
@@ -243,6 +249,16 @@ public:
     const std::string& dataFolder() const { return data_.folder(); }
 
 private:
+    static hartsim::DeviceSpec ModelSpec(const std::string& model, uint8_t address,
+                                         uint32_t deviceId) {
+        hartsim::DeviceSpec spec;
+        spec.profile.pollingAddress = address;
+        spec.profile.deviceId = deviceId;
+        if (!hartsim::ApplyModel(model, spec))
+            throw std::invalid_argument("no simulated model " + model);
+        return spec;
+    }
+
     ProgramDataFolder data_;
     EnvGuard env_;
     hartsim::Simulator sim_;

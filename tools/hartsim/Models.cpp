@@ -152,8 +152,10 @@ std::function<void(Device&)> TwoRelay(uint8_t profile, bool voltage) {
         d.universal.measurements[2] = {0, 2.5f, 0xC0};
         d.universal.measurements[3] = {kTemperatureClass, 23.0f, 0xC0};
         d.universal.measurements[4] = {kTemperatureClass, 24.5f, 0xC0};
-        const uint8_t order[3][4] = {{0, 1, 2, 3}, {1, 0, 2, 3}, {2, 0, 1, 3}};
-        std::memcpy(c.assignments, order[profile], 4);
+        // The device assigns its dynamic variables by profile: PV the
+        // profile's variable, SV and TV the two temperatures, QV the pressure.
+        const uint8_t order[4] = {profile, 3, 4, 0};
+        std::memcpy(c.assignments, order, 4);
         StoreMaker138& s = d.maker138;
         s.pressureHigh = 160.0f;
         s.pressureLow = 10.0f;

@@ -48,6 +48,11 @@ std::size_t Simulator::AddDevice(const DeviceProfile& profile) {
     return devices_.size() - 1;
 }
 
+void Simulator::ReplaceDevice(std::size_t index, const DeviceProfile& profile) {
+    std::lock_guard lock(mutex_);
+    devices_.at(index) = std::make_unique<Device>(profile);
+}
+
 std::size_t Simulator::DeviceCount() const {
     std::lock_guard lock(mutex_);
     return devices_.size();

@@ -77,6 +77,9 @@ public:
     // Adds a device to the line; returns its index (0, 1, ... in order).
     std::size_t AddDevice(const DeviceProfile& profile);
     std::size_t DeviceCount() const;
+    // Takes the device off the line and connects another in its place: the
+    // new device keeps the index, and nothing of the one before.
+    void ReplaceDevice(std::size_t index, const DeviceProfile& profile);
 
     // Runs f(Device&) under the simulator's lock and returns its result: the
     // way to read or change a device's profile, stores, status and faults

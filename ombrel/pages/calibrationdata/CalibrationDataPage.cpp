@@ -554,7 +554,8 @@ void TCalibrationDataPage::TsbWriteDeviceParametersORN47KRClick() {
         // The device now holds the unit: the Parameters page shows it.
         action.Device().FTransducerInformation.limitsUnitsCode = p0.unitCode;
         platform::WaitMs(kPause);
-        if (action.Command([slot](CHARTDevice& d) { return d.ReadUniqueIdentifier(slot); })) {
+        if (Form.IdentifyAgain(action,
+                               [slot](CHARTDevice& d) { return d.ReadUniqueIdentifier(slot); })) {
             platform::WaitMs(kPause);
             if (write(1, record.data(), ok::kPage1WriteLength)) {
                 platform::WaitMs(kPause);

@@ -516,7 +516,7 @@ void TCalibrationParametersPage::TsbReadDeviceParametersVerillClick() {
         return;
     }
     const uint8_t slot = action.Slot();
-    if (action.Command([slot](CHARTDevice& d) { return d.ReadUniqueIdentifier(slot); }))
+    if (Form.IdentifyAgain(action, [slot](CHARTDevice& d) { return d.ReadUniqueIdentifier(slot); }))
         LabelSoftwareVersionValue->setText(
             QString::number(action.Device().FUniqueIdentifier.softwareRev));
 

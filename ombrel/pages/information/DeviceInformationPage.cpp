@@ -267,8 +267,11 @@ void TDeviceInformationPage::TsbDeviceInformationReadClick() {
         auto reading = [&filled](auto read) {
             return [&filled, read](CHARTDevice& d) { return filled = read(d) != 0; };
         };
-        const bool identified = action.Command(
-            reading([slot](CHARTDevice& d) { return d.ReadUniqueIdentifier(slot); }));
+        const bool identified = Form.IdentifyAgain(
+            action, reading([slot](CHARTDevice& d) { return d.ReadUniqueIdentifier(slot); }));
+        // Another device found at the slot began a selection of its own: this
+        // read belongs to it.
+        FReads.Begin(slot, Form.SelectionNumber());
         uint32_t type = device.GetDevID();
         if (identified) {
             const bool rows =

@@ -470,8 +470,14 @@ void TSpecificPage::DisableSpecificControls() {
 }
 
 void TSpecificPage::DeviceSelected(bool another) {
-    if (another)
-        ClearSpecificFields();
+    if (!another)
+        return;
+    ClearSpecificFields();
+    // A read keeps these when its command fails (the lists of the hold type
+    // and the manual adjustment are refilled by the layout); another
+    // device's are gone.
+    TedaHoldDuration->clear();
+    TchbxManualAdjustment->setChecked(false);
 }
 
 void TSpecificPage::ClearSpecificFields() {

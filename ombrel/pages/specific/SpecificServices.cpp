@@ -133,7 +133,8 @@ void TSpecificPage::TsbResetToFactorySettingsClick() {
             return d.C7_ReadLoopConfiguration(&pollingAddress, &loopCurrentMode);
         });
     }
-    action.Command([&](CHARTDevice& d) { return d.ReadUniqueIdentifier(pollingAddress); });
+    Form.IdentifyAgain(action,
+                       [&](CHARTDevice& d) { return d.ReadUniqueIdentifier(pollingAddress); });
     if (!guarded)
         action.Command([](CHARTDevice& d) { return d.ResetConfigurationChangedFlag(); });
     const bool ok = action.Finish("Восстановление заводских параметров прошло успешно.",

@@ -2,6 +2,7 @@
 // 0xF962 on a pseudo-terminal, the page in service mode.
 #include "CalibrationDataPage.h"
 #include "CalibrationData.h"
+#include "DeviceInformationPage.h"
 
 #include "NumberFormat.h"
 #include "ProgramLine.h"
@@ -61,6 +62,12 @@ struct DataLine {
     }
 };
 
+float FloatAt(const Bytes& page, std::size_t at) {
+    float value = 0;
+    std::memcpy(&value, page.data() + at, 4);
+    return value;
+}
+
 // The values of a blank transmitter.
 void ExpectStartUpValues(TCalibrationDataPage& p) {
     EXPECT_EQ(p.TedaSerialDeviceORN47KR->text(), "0");
@@ -83,10 +90,35 @@ TEST(CalibrationDataPageTest, StartsWithItsDefaults) {
     EXPECT_EQ(p.AdvStringGridORN47KR->item(1, 0)->text(), "ABCDEF0");
 }
 
-float FloatAt(const Bytes& page, std::size_t at) {
-    float value = 0;
-    std::memcpy(&value, page.data() + at, 4);
-    return value;
+// What a write of the start-up values leaves in the device: the blank
+// transmitter's pages, each with its checksum.
+void ExpectStartUpValuesStored(DataLine& s, std::size_t which) {
+    const Bytes page0 = s.Stored(0, which);
+    const float floats0[] = {1, 1, 0, 160, 0, 160, 0, 1, 0, 2621, 0};
+    for (std::size_t i = 0; i < std::size(floats0); ++i)
+        EXPECT_EQ(FloatAt(page0, 4 * i), floats0[i]) << "page 0 float " << i;
+    EXPECT_EQ(Bytes(page0.begin() + 44, page0.begin() + 52), (Bytes{0, 0, 0, 0, 0, 0, 1, 1}));
+    EXPECT_EQ(page0[52], ok::CalibrationDataChecksum(page0.data(), 52));
+    Bytes record = s.Stored(1, which);
+    const Bytes page2 = s.Stored(2, which);
+    record.insert(record.end(), page2.begin(), page2.end());
+    const float coefficients[] = {0, 0, 0, 1, 0, 0};
+    for (std::size_t i = 0; i < std::size(coefficients); ++i)
+        EXPECT_EQ(FloatAt(record, 4 * i), coefficients[i]) << "coefficient " << i;
+    EXPECT_EQ(record[24], 3);
+    EXPECT_EQ(record[25], 0);
+    for (std::size_t cell = 0; cell < 16; ++cell)
+        EXPECT_EQ(FloatAt(record, 26 + 4 * cell), cell == 1 ? 1.0f : 0.0f) << "cell " << cell;
+    EXPECT_EQ(record[90], ok::CalibrationDataChecksum(record.data(), 90));
+}
+
+// The write of what the page shows now: pages 0, 1 and 2, no box.
+void WriteStartUpValues(DataLine& s) {
+    s.line.sim().Log().Clear();
+    s.line.boxes().Clear();
+    s.page().TsbWriteDeviceParametersORN47KRClick();
+    EXPECT_EQ(s.line.boxes().Count(), 0u);
+    EXPECT_EQ(s.Sent(), (std::vector<std::string>{"126/0", "0", "126/1", "126/2"}));
 }
 
 // The page holds one transmitter's values: after a read of the first, the
@@ -109,29 +141,67 @@ TEST(CalibrationDataPageTest, AnotherSelectionWritesTheStartUpValues) {
     ASSERT_TRUE(s.line.Select(1));
     ExpectStartUpValues(p);
 
-    s.line.sim().Log().Clear();
-    s.line.boxes().Clear();
-    p.TsbWriteDeviceParametersORN47KRClick();
-    EXPECT_EQ(s.line.boxes().Count(), 0u);
-    EXPECT_EQ(s.Sent(), (std::vector<std::string>{"126/0", "0", "126/1", "126/2"}));
-    const Bytes page0 = s.Stored(0, second);
-    const float floats0[] = {1, 1, 0, 160, 0, 160, 0, 1, 0, 2621, 0};
-    for (std::size_t i = 0; i < std::size(floats0); ++i)
-        EXPECT_EQ(FloatAt(page0, 4 * i), floats0[i]) << "page 0 float " << i;
-    EXPECT_EQ(Bytes(page0.begin() + 44, page0.begin() + 52), (Bytes{0, 0, 0, 0, 0, 0, 1, 1}));
-    EXPECT_EQ(page0[52], ok::CalibrationDataChecksum(page0.data(), 52));
-    Bytes record = s.Stored(1, second);
-    const Bytes page2 = s.Stored(2, second);
-    record.insert(record.end(), page2.begin(), page2.end());
-    const float coefficients[] = {0, 0, 0, 1, 0, 0};
-    for (std::size_t i = 0; i < std::size(coefficients); ++i)
-        EXPECT_EQ(FloatAt(record, 4 * i), coefficients[i]) << "coefficient " << i;
-    EXPECT_EQ(record[24], 3);
-    EXPECT_EQ(record[25], 0);
-    for (std::size_t cell = 0; cell < 16; ++cell)
-        EXPECT_EQ(FloatAt(record, 26 + 4 * cell), cell == 1 ? 1.0f : 0.0f) << "cell " << cell;
-    EXPECT_EQ(record[90], ok::CalibrationDataChecksum(record.data(), 90));
+    WriteStartUpValues(s);
+    ExpectStartUpValuesStored(s, second);
     EXPECT_EQ(s.line.state().Device(1).FTransducerInformation.limitsUnitsCode, 1);
+}
+
+// Another transmitter put at the address of the one read, and its line
+// clicked again without a search: the page takes the start-up values, also
+// when the information page's read met the new transmitter first, and a
+// write commissions it with them and nothing of the one before.
+TEST(CalibrationDataPageTest, SwappedTransmitterGetsTheStartUpValues) {
+    for (const bool informationRead : {false, true}) {
+        SCOPED_TRACE(informationRead ? "information page read before the click" : "click");
+        DataLine s;
+        s.line.state().SetAutoReadDeviceParametres(false);
+        s.Read();
+        TCalibrationDataPage& p = s.page();
+        ASSERT_EQ(p.TedaSerialDeviceORN47KR->text(), "123456");
+
+        s.line.SwapModel(s.device, "F962", 0x5A5A5A);
+        if (informationRead) {
+            s.line.form().DeviceInformationPage()->TsbDeviceInformationReadClick();
+            EXPECT_EQ(s.line.boxes().Count(), 0u);
+            ExpectStartUpValues(p);
+        }
+        ASSERT_TRUE(s.line.Select(0));
+        ExpectStartUpValues(p);
+
+        WriteStartUpValues(s);
+        ExpectStartUpValuesStored(s, s.device);
+    }
+}
+
+// The same swap with an identification that fails: the identity record,
+// and the address the long frames go to, are the first transmitter's still.
+// The page keeps what it shows, and its write reaches no other transmitter.
+TEST(CalibrationDataPageTest, FailedIdentificationKeepsThePageAndReachesNoOther) {
+    DataLine s;
+    s.line.state().SetAutoReadDeviceParametres(false);
+    s.Read();
+    TCalibrationDataPage& p = s.page();
+    s.line.SwapModel(s.device, "F962", 0x5A5A5A);
+    const Bytes before[] = {s.Stored(0), s.Stored(1), s.Stored(2)};
+    hartsim::Fault silent;
+    silent.command = 0;
+    silent.silent = true;
+    s.line.sim().AddFault(s.device, silent);
+
+    ASSERT_TRUE(s.line.Select(0));
+    EXPECT_EQ(s.line.boxes().Count(), 1u);
+    EXPECT_EQ(p.TedaSerialDeviceORN47KR->text(), "123456");
+    EXPECT_EQ(p.TedaSerialSensorORN47KR->text(), "654321");
+
+    s.line.sim().Log().Clear();
+    p.TsbWriteDeviceParametersORN47KRClick();
+    const auto sent = s.line.sim().Requests();
+    ASSERT_FALSE(sent.empty());
+    for (const hartsim::LoggedRequest& r : sent)
+        EXPECT_EQ(r.outcome, hartsim::LoggedRequest::Outcome::NotAddressed) << r.number;
+    EXPECT_EQ(s.Stored(0), before[0]);
+    EXPECT_EQ(s.Stored(1), before[1]);
+    EXPECT_EQ(s.Stored(2), before[2]);
 }
 
 TEST(CalibrationDataPageTest, ReadShowsTheAdcCodesAndThePages) {

@@ -405,6 +405,13 @@ TEST(ParametersReadTest, UnitsByCommand3AndTheUnlockMask) {
 }
 
 // The values of a pressure and a temperature transmitter on the page.
+QStringList ItemTexts(const QComboBox* combo) {
+    QStringList texts;
+    for (int i = 0; i < combo->count(); ++i)
+        texts << combo->itemText(i);
+    return texts;
+}
+
 TEST(ParametersReadTest, PagesShowTheDeviceValues) {
     ModelLine m({{"E0CA", 1}, {"E199", 2}, {"F95F", 3}, {"E330-flow", 4}, {"F962", 5}});
     TParametersPage& page = m.page();
@@ -484,17 +491,21 @@ TEST(ParametersReadTest, PagesShowTheDeviceValues) {
     EXPECT_TRUE(page.TgrbxParametersLevel->isHidden());
     EXPECT_TRUE(page.TgrbxSetPrimaryVariableZero->isHidden());
     EXPECT_FALSE(page.TcmbxPV_transfer_func->isEnabled());
+    // Its SV and TV are the two temperatures (device variables 3 and 4).
+    EXPECT_EQ(page.TcmbxVarSlot1->currentText(), "°C");
+    EXPECT_EQ(page.TcmbxVarSlot2->currentText(), "°C");
+    const QStringList twoRelaySvList = ItemTexts(page.TcmbxVarSlot1);
 
     // The one-command-set device: the PV unit is the limits' unit, the SV
     // unit that of code 32; its transfer function cannot be changed. Its
     // section renews only the PV list: the SV list is still the two-relay
-    // device's list of pressure units, which has no "°C".
+    // device's list of temperature units, where "°C" is found.
     ASSERT_TRUE(m.line.Select(5));
     m.Read();
     EXPECT_EQ(m.line.boxes().Count(), 0u);
     EXPECT_EQ(page.TcmbxVarSlot0->currentText(), "кПа");
-    EXPECT_EQ(page.TcmbxVarSlot1->currentIndex(), -1);
-    EXPECT_EQ(page.TcmbxVarSlot1->itemText(0), "мм вод. ст.");
+    EXPECT_EQ(ItemTexts(page.TcmbxVarSlot1), twoRelaySvList);
+    EXPECT_EQ(page.TcmbxVarSlot1->currentText(), "°C");
     EXPECT_EQ(page.TedaPV_upper->text(), "250");
     EXPECT_FALSE(page.TcmbxPV_transfer_func->isEnabled());
     EXPECT_EQ(ControlColor(page.TcmbxPV_transfer_func), clWindow);
@@ -509,18 +520,12 @@ TEST(ParametersReadTest, VariantThenAnotherModel) {
     TParametersPage& page = m.page();
     auto* errorLevels = m.form().findChild<QComboBox*>("TcmbxCurrentErrorLevel");
     ASSERT_NE(errorLevels, nullptr);
-    auto items = [](QComboBox* combo) {
-        QStringList texts;
-        for (int i = 0; i < combo->count(); ++i)
-            texts << combo->itemText(i);
-        return texts;
-    };
 
     for (int selection = 0; selection < 2; ++selection) {
         ASSERT_TRUE(m.line.Select(1));
-        EXPECT_EQ(items(errorLevels),
+        EXPECT_EQ(ItemTexts(errorLevels),
                   (QStringList{"высокий", "низкий", "выключен", "двойной", "удержание"}));
-        EXPECT_EQ(items(page.TcmbxPolarityCameras),
+        EXPECT_EQ(ItemTexts(page.TcmbxPolarityCameras),
                   (QStringList{"Прямая", "Инверсная", "Недоступна"}));
         EXPECT_EQ(page.TcmbxCodeSensorCodes->count(), 6);
         EXPECT_EQ(m.form().TcmbxTypeVisualSearch->currentIndex(), 0);
@@ -558,7 +563,7 @@ TEST(ParametersReadTest, VariantThenAnotherModel) {
         EXPECT_TRUE(edit->text().isEmpty()) << edit->objectName().toStdString();
     EXPECT_TRUE(page.MemoMaterialsAssemblySensor->toPlainText().isEmpty());
     EXPECT_EQ(page.TcmbxPolarityCameras->currentIndex(), -1);
-    EXPECT_EQ(items(errorLevels), (QStringList{"низкий", "высокий", "выключен", "двойной"}));
+    EXPECT_EQ(ItemTexts(errorLevels), (QStringList{"низкий", "высокий", "выключен", "двойной"}));
     EXPECT_EQ(m.line.state().HoldInputsEnabled(), 0);
     EXPECT_FALSE(m.form().findChild<QWidget*>("TcmbxHoldType")->isEnabled());
     EXPECT_EQ(page.TcmbxPV_transfer_func->count(), 2);

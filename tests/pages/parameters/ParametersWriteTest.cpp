@@ -509,6 +509,35 @@ TEST(ParametersWriteTest, UntouchedPagesShowTheNoChangesBox) {
     }
 }
 
+// Every write of a two-relay device assigns its variables by profile (PV
+// the profile's, SV and TV the two temperatures, QV the pressure); the
+// simulated models start so: a write of the damping alone moves no variable,
+// and the SV and TV lists show the temperatures' "°C" before and after it.
+TEST(ParametersWriteTest, TwoRelayDampingAloneKeepsTheVariables) {
+    for (const char* model : {"E330", "E330-flow", "E330-level", "E330-voltage"}) {
+        SCOPED_TRACE(model);
+        ModelLine m({{model, 1}});
+        auto assignments = [&m] {
+            return m.line.sim().WithDevice(m.devices[0], [](hartsim::Device& d) {
+                return std::vector<uint8_t>(d.common.assignments, d.common.assignments + 4);
+            });
+        };
+        const std::vector<uint8_t> before = assignments();
+        m.Read();
+        EXPECT_EQ(m.page().TcmbxVarSlot1->currentText(), "°C");
+        EXPECT_EQ(m.page().TcmbxVarSlot2->currentText(), "°C");
+        m.page().TedaPV_damping_value->setText("2.5");
+        Write(m);
+        EXPECT_EQ(m.line.boxes().Count(), 0u);
+        EXPECT_EQ(assignments(), before);
+        EXPECT_EQ(m.line.sim().WithDevice(m.devices[0],
+                                          [](hartsim::Device& d) { return d.common.damping; }),
+                  2.5f);
+        EXPECT_EQ(m.page().TcmbxVarSlot1->currentText(), "°C");
+        EXPECT_EQ(m.page().TcmbxVarSlot2->currentText(), "°C");
+    }
+}
+
 TEST(ParametersWriteTest, CharacteristicAloneOfATemperatureTransmitter) {
     ModelLine m({{"E199", 1}});
     m.line.sim().WithDevice(m.devices[0], [](hartsim::Device& d) {
