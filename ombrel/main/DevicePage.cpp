@@ -182,6 +182,15 @@ void TDevicePage::ReportNotRead() {
                        "Запись параметров", MB_OK | MB_ICONWARNING);
 }
 
+void TDevicePage::ReportNothingWritten(uint32_t unread) {
+    if (unread) {
+        ReportNotRead();
+        return;
+    }
+    MessageBoxCentered(&Form, "Нет изменений на странице. Запись в прибор не проводилась.",
+                       "Нет изменений на странице.", MB_OK | MB_ICONINFORMATION);
+}
+
 QString TDevicePage::DeviceChangedText(const DeviceKey& key) {
     return QString("По адресу %1 теперь другой прибор: "
                    "команды процедуры ему не отправлены.")

@@ -150,6 +150,10 @@ protected:
     // The box of a write refused because no read of the selected device
     // filled the page: nothing was sent.
     void ReportNotRead();
+    // The box of a write that sent nothing: the refusal above when it left
+    // out entries that no read of the selected device filled (unread: the
+    // page's groups of them), else the box of a page without changes.
+    void ReportNothingWritten(uint32_t unread);
 
     // Runs handler each time the page's tab sheet is shown (the tab's OnShow),
     // once the tab change has been painted (queued).

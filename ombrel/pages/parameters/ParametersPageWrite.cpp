@@ -5,6 +5,7 @@
 
 #include "DeviceAction.h"
 #include "MessageBoxCentered.h"
+#include "NumberFormat.h"
 #include "Ombrel_PRG.h"
 #include "TextCodec.h"
 
@@ -118,6 +119,10 @@ void TParametersPage::WriteParameters(uint8_t slot, bool temperature) {
             return value;
         return std::nullopt;
     };
+    io.holds = [&](ombrel::ParamsNumber field) {
+        return ombrel::ParseFloatText(edits[static_cast<std::size_t>(field)]->text().toStdString())
+            .has_value();
+    };
     io.invalid = [&](ombrel::ParamsList list) {
         QComboBox* combo =
             list == ombrel::ParamsList::TableBSensor ? TcmbxDeviceType : TcmbxSchemeConnectType;
@@ -196,7 +201,6 @@ void TParametersPage::WriteParameters(uint8_t slot, bool temperature) {
         if (ok)
             TsbDeviceParametersReadParametresClick();
     } else if (!outcome.refused) {
-        MessageBoxCentered(&Form, "Нет изменений на странице. Запись в прибор не проводилась.",
-                           "Нет изменений на странице.", MB_OK | MB_ICONINFORMATION);
+        ReportNothingWritten(outcome.unread);
     }
 }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <initializer_list>
 
 namespace ombrel {
 
@@ -92,6 +93,22 @@ public:
     bool Read(uint32_t group) const { return (reads_ & group) == group; }
     std::optional<float> Number(ParamsNumber field) const { return io_.number(field); }
 
+    // Whether the write takes the group: only when a read of the device
+    // filled it. An entry in a group that no read filled is noted as left
+    // out.
+    bool Takes(uint32_t group, bool entered) {
+        if (Read(group))
+            return true;
+        if (entered)
+            out_.unread |= group;
+        return false;
+    }
+    // Whether one of the fields holds a number (no box).
+    bool Holds(std::initializer_list<ParamsNumber> fields) const {
+        return io_.holds && std::any_of(fields.begin(), fields.end(),
+                                        [this](ParamsNumber f) { return io_.holds(f); });
+    }
+
     // Sends a command; a command sent after a failure (always) does not clear
     // it.
     bool Send(const ParamsCommand& command) {
@@ -110,7 +127,7 @@ public:
 
     // The damping, by the change rule.
     void Damping() {
-        if (!Read(kParamsInformation))
+        if (!Takes(kParamsInformation, Holds({ParamsNumber::Damping})))
             return;
         const std::optional<float> damping = Number(ParamsNumber::Damping);
         if (!Ok() || !damping ||
@@ -124,7 +141,8 @@ public:
 
     // The transfer function, sent also after a failure.
     void TransferFunction(uint8_t code) {
-        if (!Read(kParamsInformation) || !CodeChanged(code, last_.information.transferFunctionCode))
+        if (!Takes(kParamsInformation, code != kNoListCode) ||
+            !CodeChanged(code, last_.information.transferFunctionCode))
             return;
         const uint8_t old = last_.information.transferFunctionCode;
         last_.information.transferFunctionCode = code;
@@ -138,7 +156,7 @@ public:
     // The range in units; nothing without a unit. Returns whether both
     // edits held numbers.
     bool Range(std::optional<uint8_t> units) {
-        if (!Read(kParamsInformation))
+        if (!Takes(kParamsInformation, Holds({ParamsNumber::Lower, ParamsNumber::Upper})))
             return false;
         const std::optional<float> lower = Number(ParamsNumber::Lower);
         const std::optional<float> upper = Number(ParamsNumber::Upper);
@@ -171,7 +189,8 @@ private:
 // 53 and put back when the command fails.
 void WriteUnit(Writer& w, const ParametersIdentity& id, int index, uint8_t unit) {
     ParametersLastRead& last = w.last_;
-    if (!w.Read(ParamsUnit(index)) || !w.Ok() || !CodeChanged(unit, GetUnits(last, id, index)))
+    if (!w.Takes(ParamsUnit(index), unit != kNoListCode) || !w.Ok() ||
+        !CodeChanged(unit, GetUnits(last, id, index)))
         return;
     const uint8_t old = GetUnits(last, id, index);
     SetUnits(last, id, index, unit);
@@ -185,9 +204,9 @@ void WriteUnit(Writer& w, const ParametersIdentity& id, int index, uint8_t unit)
 // The two-relay device: the profile and the units of the variables it
 // assigns, and its flow and level values, all without comparison.
 void WriteProfile(Writer& w, const ParametersPageCodes& page) {
-    if (!w.Read(kParamsProfile))
-        return;
     const uint8_t p = page.profile;
+    if (!w.Takes(kParamsProfile, p != kNoListCode))
+        return;
     // Without a profile there is no variable to assign.
     if (p == kNoListCode)
         return;
@@ -208,7 +227,7 @@ void WriteProfile(Writer& w, const ParametersPageCodes& page) {
         c.code = unit;
         w.Send(c);
     }
-    if (p == 1 && w.Ok() && w.Read(kParamsCutoff)) {
+    if (p == 1 && w.Ok() && w.Takes(kParamsCutoff, w.Holds({ParamsNumber::Hysteresis}))) {
         const std::optional<float> hysteresis = w.Number(ParamsNumber::Hysteresis);
         if (hysteresis) {
             ParamsCommand c{171};
@@ -218,9 +237,11 @@ void WriteProfile(Writer& w, const ParametersPageCodes& page) {
             w.Send(c);
         }
     }
-    if ((p == 1 || p == 2) && w.Ok() && w.Read(kParamsFlowLevel)) {
-        const ParamsNumber fields[5] = {ParamsNumber::Phi, ParamsNumber::Plo, ParamsNumber::FloH,
-                                        ParamsNumber::LevH, ParamsNumber::LevL};
+    const ParamsNumber fields[5] = {ParamsNumber::Phi, ParamsNumber::Plo, ParamsNumber::FloH,
+                                    ParamsNumber::LevH, ParamsNumber::LevL};
+    if ((p == 1 || p == 2) && w.Ok() &&
+        w.Takes(kParamsFlowLevel,
+                w.Holds({fields[0], fields[1], fields[2], fields[3], fields[4]}))) {
         ParamsCommand c{169};
         c.announce = false;
         bool valid = true;
@@ -240,7 +261,8 @@ ParamsWriteOutcome WritePressureSteps(const ParametersPageCodes& page, Parameter
                                       const ParametersIdentity& id, uint32_t reads,
                                       const ParamsWriteIo& io) {
     Writer w(last, reads, io);
-    if (id.variants.v13() && w.Read(kParamsPolarity) && CodeChanged(page.polarity, last.polarity)) {
+    if (id.variants.v13() && w.Takes(kParamsPolarity, page.polarity != kNoListCode) &&
+        CodeChanged(page.polarity, last.polarity)) {
         ParamsCommand c{179};
         c.announce = false;
         c.code = page.polarity;
@@ -291,7 +313,9 @@ ParamsWriteOutcome WriteTemperatureSteps(const ParametersPageCodes& page, Parame
     w.Damping();
     w.TransferFunction(page.transferFunction);
 
-    if (!tableB && w.Read(kParamsTransducer)) {
+    if (!tableB &&
+        w.Takes(kParamsTransducer, w.Holds({ParamsNumber::SensorLower, ParamsNumber::SensorUpper,
+                                            ParamsNumber::MinSpan}))) {
         const std::optional<float> lower = w.Number(ParamsNumber::SensorLower);
         const std::optional<float> upper = w.Number(ParamsNumber::SensorUpper);
         const std::optional<float> span = w.Number(ParamsNumber::MinSpan);
@@ -310,7 +334,9 @@ ParamsWriteOutcome WriteTemperatureSteps(const ParametersPageCodes& page, Parame
         }
     }
 
-    if (tableB && w.Ok() && w.Read(kParamsTableBSensor)) {
+    if (tableB && w.Ok() &&
+        w.Takes(kParamsTableBSensor,
+                page.tableBSensor != kNoListCode || page.scheme != kNoListCode)) {
         // A sensor the table lacks, or a resistance sensor without its
         // scheme, is no sensor to send: the list says so.
         const uint8_t code = page.tableBSensor;
@@ -333,7 +359,7 @@ ParamsWriteOutcome WriteTemperatureSteps(const ParametersPageCodes& page, Parame
     const bool range = w.Range(w.Read(kParamsUnit0) ? std::optional<uint8_t>(last.variableUnits[0])
                                                     : std::nullopt);
 
-    if (!tableB && w.Read(kParamsBlock5)) {
+    if (!tableB && w.Takes(kParamsBlock5, w.Holds({ParamsNumber::Rc0}))) {
         const std::optional<float> rc0 = w.Number(ParamsNumber::Rc0);
         uint8_t block[28];
         std::copy(last.block5.begin(), last.block5.end(), std::begin(block));
@@ -348,7 +374,9 @@ ParamsWriteOutcome WriteTemperatureSteps(const ParametersPageCodes& page, Parame
         }
     }
 
-    if (!tableB && w.Read(kParamsSensorParameters)) {
+    if (!tableB &&
+        w.Takes(kParamsSensorParameters, page.characteristic != kNoListCode ||
+                                             w.Holds({ParamsNumber::Wire, ParamsNumber::R0}))) {
         const uint8_t hcx = page.characteristic;
         const std::optional<float> wire = w.Number(ParamsNumber::Wire);
         const std::optional<float> r0 = w.Number(ParamsNumber::R0);
@@ -371,7 +399,8 @@ ParamsWriteOutcome WriteTemperatureSteps(const ParametersPageCodes& page, Parame
         }
     }
 
-    if (!tableB && w.Read(kParamsSensorType) && CodeChanged(page.sensorType, last.sensorType)) {
+    if (!tableB && w.Takes(kParamsSensorType, page.sensorType != kNoListCode) &&
+        CodeChanged(page.sensorType, last.sensorType)) {
         const uint8_t old = last.sensorType;
         last.sensorType = page.sensorType;
         ParamsCommand c{126};
@@ -382,7 +411,7 @@ ParamsWriteOutcome WriteTemperatureSteps(const ParametersPageCodes& page, Parame
             last.sensorType = old;
     }
 
-    if (tableB && w.Read(kParamsTwoWire)) {
+    if (tableB && w.Takes(kParamsTwoWire, w.Holds({ParamsNumber::Wire}))) {
         const std::optional<float> wire = w.Number(ParamsNumber::Wire);
         if (w.Ok() && range && wire && NumberChanged(*wire, last.sensor.wireResistance, kGeneral)) {
             const float old = last.sensor.wireResistance;

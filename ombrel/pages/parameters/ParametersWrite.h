@@ -139,12 +139,18 @@ struct ParamsWriteIo {
     std::function<bool(const ParamsCommand&, const ParametersLastRead& last)> send;
     // A list whose text cannot be sent: its box.
     std::function<void(ParamsList)> invalid;
+    // Whether a field holds a number, without a box (asked of the fields of
+    // groups that no read filled); none: no field does.
+    std::function<bool(ParamsNumber)> holds;
 };
 
 struct ParamsWriteOutcome {
     bool ok = true;       // no command failed and nothing was refused
     bool written = false; // a command was sent
     bool refused = false; // a list's box was shown
+    // The groups in which the page holds an entry (a list with a selection,
+    // a number) that no read of the device filled: left out of the write.
+    uint32_t unread = 0;
 };
 
 // The writer of every type outside the temperature group. reads: what a read

@@ -6,7 +6,8 @@
 // Both writes send only the changed fields (RelayWrite.h plans them), go on
 // after a failed command and put back what the device refused; the one-relay
 // write reads the page again when its last command went well, the two-relay
-// write does not.
+// write does not. A write that sends nothing says why: no changes, or
+// entries that no read of the device filled.
 #include "RelayPage.h"
 
 #include "DeviceAction.h"
@@ -48,11 +49,6 @@ std::optional<uint8_t> SelectedCode(const QComboBox* combo, const CHARTDevice::T
 
 QString ValueText(float value, int decimals) {
     return QString::fromStdString(ombrel::RelayValueText(value, decimals));
-}
-
-void ShowNoChanges(QWidget* owner) {
-    MessageBoxCentered(owner, "Нет изменений на странице. Запись в прибор не проводилась.",
-                       "Нет изменений на странице.", MB_OK | MB_ICONINFORMATION);
 }
 
 ombrel::OneRelayValues OneRelayValuesOf(const CHARTDevice& device) {
@@ -529,7 +525,8 @@ void TRelayPage::WriteRelayParametersSingle(uint8_t slot) {
         return;
     CHARTDevice& device = Form.Device(slot);
     const ombrel::OneRelayValues last = OneRelayValuesOf(device);
-    ombrel::OneRelayWritePlan plan = ombrel::PlanOneRelayWrite(OneRelayPage(), last);
+    const ombrel::OneRelayEntries page = OneRelayPage();
+    ombrel::OneRelayWritePlan plan = ombrel::PlanOneRelayWrite(page, last);
     // Only what a read of this device filled is written.
     const uint32_t read = PageRead(slot);
     std::erase_if(plan.commands,
@@ -559,7 +556,7 @@ void TRelayPage::WriteRelayParametersSingle(uint8_t slot) {
             TtbshtRelayParametersShow();
         return;
     }
-    ShowNoChanges(this);
+    ReportNothingWritten(ombrel::OneRelayUnreadEntries(page, read));
 }
 
 ombrel::TwoRelayEntries TRelayPage::TwoRelayPage() {
@@ -590,7 +587,8 @@ void TRelayPage::WriteRelayParametersDual(uint8_t slot) {
     CHARTDevice& device = Form.Device(slot);
     const std::array<S_RelayParameters, 2> last = {device.FRelayParameters[0],
                                                    device.FRelayParameters[1]};
-    ombrel::TwoRelayWritePlan plan = ombrel::PlanTwoRelayWrite(TwoRelayPage(), last);
+    const ombrel::TwoRelayEntries page = TwoRelayPage();
+    ombrel::TwoRelayWritePlan plan = ombrel::PlanTwoRelayWrite(page, last);
     const uint32_t read = PageRead(slot);
     std::erase_if(plan.commands, [read](const ombrel::TwoRelayCommand& c) {
         return !ombrel::TwoRelayCommandRead(c, read);
@@ -604,7 +602,7 @@ void TRelayPage::WriteRelayParametersDual(uint8_t slot) {
     EnableRelayControls(true);
     action.Finish();
     if (plan.commands.empty())
-        ShowNoChanges(this);
+        ReportNothingWritten(ombrel::TwoRelayUnreadEntries(page, read));
 }
 
 void TRelayPage::TcmbxRelaySetTypeChange() {

@@ -2,6 +2,8 @@
 
 #include "NumberFormat.h"
 
+#include <utility>
+
 namespace ombrel {
 
 bool OneRelayCommandRead(uint8_t command, uint32_t read) {
@@ -80,6 +82,17 @@ OneRelayWritePlan PlanOneRelayWrite(const OneRelayEntries& page, const OneRelayV
     if (setting)
         plan.commands.push_back(154);
     return plan;
+}
+
+uint32_t OneRelayUnreadEntries(const OneRelayEntries& page, uint32_t read) {
+    if (!page.delay || !page.setpoint1 || !page.setpoint2 || !page.hysteresis)
+        return 0;
+    uint32_t entered = kReadRelayDelay | kReadRelaySetting;
+    if (page.testMode)
+        entered |= kReadRelayTestMode;
+    if (page.setAction || page.errAction)
+        entered |= kReadRelayActivation;
+    return entered & ~read;
 }
 
 OneRelayValues WithOneRelayFields(OneRelayValues values, const OneRelayValues& source,
@@ -182,6 +195,24 @@ TwoRelayWritePlan PlanTwoRelayWrite(const TwoRelayEntries& page,
             if ((*changed)[relay])
                 plan.commands.push_back({command, relay});
     return plan;
+}
+
+uint32_t TwoRelayUnreadEntries(const TwoRelayEntries& page, uint32_t read) {
+    const uint32_t relays[2] = {kReadRelay1, kReadRelay2};
+    uint32_t entered = 0;
+    for (int relay = 0; relay < 2; ++relay)
+        if (page.setpointType[relay] || page.stateOnError[relay] || page.stateAtPowerUp[relay])
+            entered |= relays[relay];
+    // The edits in the order the write takes them.
+    const std::pair<const std::optional<float>*, int> edits[] = {
+        {&page.setpoint[0], 0},   {&page.setpoint[1], 1}, {&page.delay[0], 0},
+        {&page.hysteresis[0], 0}, {&page.delay[1], 1},    {&page.hysteresis[1], 1}};
+    for (const auto& [edit, relay] : edits) {
+        if (!*edit)
+            break;
+        entered |= relays[relay];
+    }
+    return entered & ~read;
 }
 
 void TakeTwoRelayFields(S_RelayParameters& record, const S_RelayParameters& source,

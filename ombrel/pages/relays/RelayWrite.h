@@ -75,6 +75,12 @@ struct OneRelayWritePlan {
 
 OneRelayWritePlan PlanOneRelayWrite(const OneRelayEntries& page, const OneRelayValues& last);
 
+// The groups (RelayReadGroup bits) in which the page holds an entry (a list
+// with a selection, an edit that parses) that no read of the device filled
+// (read): entries the write leaves out for want of a read. None while an edit
+// does not parse, for then nothing is sent whatever was read.
+uint32_t OneRelayUnreadEntries(const OneRelayEntries& page, uint32_t read);
+
 // values with the fields that command carries taken from source (the step
 // of a write, or its undo when the command failed).
 OneRelayValues WithOneRelayFields(OneRelayValues values, const OneRelayValues& source,
@@ -110,6 +116,11 @@ struct TwoRelayWritePlan {
 // field unchanged.
 TwoRelayWritePlan PlanTwoRelayWrite(const TwoRelayEntries& page,
                                     const std::array<S_RelayParameters, 2>& last);
+
+// The relays (kReadRelay1, kReadRelay2) whose page holds an entry that no
+// read of the device filled; the edits after one that does not parse count
+// as empty, as the write takes them.
+uint32_t TwoRelayUnreadEntries(const TwoRelayEntries& page, uint32_t read);
 
 // record with the fields that command carries taken from source.
 void TakeTwoRelayFields(S_RelayParameters& record, const S_RelayParameters& source,

@@ -19,8 +19,6 @@ namespace {
 using ombrel::SpecificCommand;
 
 const char* const kWriteStatus = "Запись параметров";
-const char* const kNoChangesText = "Нет изменений на странице. Запись в прибор не проводилась.";
-const char* const kNoChangesCaption = "Нет изменений на странице.";
 
 // The code of a list's selected text in a value table; kNoCode for none.
 uint8_t SelectedCode(const QComboBox* combo,
@@ -132,16 +130,21 @@ ombrel::SpecificPageValues TSpecificPage::PageValues(uint8_t slot,
     const SpecificReader reader = SpecificReaderOf(model);
     const bool pressure = reader == SpecificReader::Pressure;
     SpecificPageValues page;
-    // Only the numbers of groups that a read filled are read, each with its
-    // box when it is not a number.
-    auto number = [this](QLineEdit* edit, std::optional<float>& out) {
+    // The numbers of groups that a read filled are read, each with its box
+    // when it is not a number; those of the other groups only as far as the
+    // write needs to know that the page holds one.
+    auto number = [this, reads](uint32_t group, QLineEdit* edit, std::optional<float>& out) {
         float value = 0;
-        if (Form.ReadFloatFromEdit(edit, value))
+        if (!(reads & group))
+            out = ParseFloatText(edit->text().toStdString());
+        else if (Form.ReadFloatFromEdit(edit, value))
             out = value;
     };
-    auto comboNumber = [this](QComboBox* combo, std::optional<float>& out) {
+    auto comboNumber = [this, reads](uint32_t group, QComboBox* combo, std::optional<float>& out) {
         float value = 0;
-        if (ReadFloatFromCombo(combo, value))
+        if (!(reads & group))
+            out = ParseFloatText(combo->currentText().toStdString());
+        else if (ReadFloatFromCombo(combo, value))
             out = value;
     };
 
@@ -153,9 +156,10 @@ ombrel::SpecificPageValues TSpecificPage::PageValues(uint8_t slot,
         return selections ? tables.AlarmSelectionTextToCode(t)
                           : tables.CurrentErrorLevelTextToCode(t);
     });
-    if ((reads & kSpecificCurrentOut) && page.outputType != kNoCode && page.alarmLevel != kNoCode) {
-        number(TedaCurrentErrorLow, page.low);
-        number(TedaCurrentErrorHi, page.high);
+    if (!(reads & kSpecificCurrentOut) ||
+        (page.outputType != kNoCode && page.alarmLevel != kNoCode)) {
+        number(kSpecificCurrentOut, TedaCurrentErrorLow, page.low);
+        number(kSpecificCurrentOut, TedaCurrentErrorHi, page.high);
     }
 
     if (!pressure) {
@@ -164,23 +168,21 @@ ombrel::SpecificPageValues TSpecificPage::PageValues(uint8_t slot,
                                            ? TcmbxManualAdjustment->currentIndex()
                                            : -1)
                                     : (TchbxManualAdjustment->isChecked() ? 1 : 0);
-        if ((reads & kSpecificSqrtRelation) && Form.SqrtRelationLoaded()) {
-            comboNumber(TcmbxLinearization, page.linearization);
-            comboNumber(TcmbxThresholdCutoff, page.cutoff);
-            number(TedaHysteresisWidth, page.hysteresis);
+        if (Form.SqrtRelationLoaded()) {
+            comboNumber(kSpecificSqrtRelation, TcmbxLinearization, page.linearization);
+            comboNumber(kSpecificSqrtRelation, TcmbxThresholdCutoff, page.cutoff);
+            number(kSpecificSqrtRelation, TedaHysteresisWidth, page.hysteresis);
         }
         return page;
     }
 
     page.holdType = SelectedCode(
         TcmbxHoldType, [&](const std::string& t) { return tables.HoldTypeTextToCode(t); });
-    if ((reads & kSpecificHold) && page.holdType != kNoCode)
-        number(TedaHoldDuration, page.holdDuration);
-    if (reads & kSpecificSqrtRelation) {
-        comboNumber(TcmbxLinearization, page.linearization);
-        comboNumber(TcmbxThresholdCutoff, page.cutoff);
-        number(TedaHysteresisWidth, page.hysteresis);
-    }
+    if (!(reads & kSpecificHold) || page.holdType != kNoCode)
+        number(kSpecificHold, TedaHoldDuration, page.holdDuration);
+    comboNumber(kSpecificSqrtRelation, TcmbxLinearization, page.linearization);
+    comboNumber(kSpecificSqrtRelation, TcmbxThresholdCutoff, page.cutoff);
+    number(kSpecificSqrtRelation, TedaHysteresisWidth, page.hysteresis);
     page.decimals = TcmbxNumberOfSign->currentIndex();
     page.indicationMode = SelectedCode(TcmbxIndicationRegime, [&](const std::string& t) {
         return model.type == kTypeE330 ? tables.IndicationRegimeExtendedTextToCode(t)
@@ -199,10 +201,9 @@ ombrel::SpecificPageValues TSpecificPage::PageValues(uint8_t slot,
     });
     page.buttonAccess = SelectedCode(
         TcmbxButton, [&](const std::string& t) { return tables.ButtonAccessTextToCode(t); });
-    if ((reads & kSpecificOffsetScale) && !Form.OffsetScaleUnsupported())
-        number(TedaOffsetScale, page.offsetScale);
-    if (reads & kSpecificCurrentOffset)
-        number(TedaOffsetScaleCurrentOutput, page.offsetScaleCurrentOutput);
+    if (!Form.OffsetScaleUnsupported())
+        number(kSpecificOffsetScale, TedaOffsetScale, page.offsetScale);
+    number(kSpecificCurrentOffset, TedaOffsetScaleCurrentOutput, page.offsetScaleCurrentOutput);
     const int lock = TcmbxBlockingReedSwitchORN47KR->currentIndex();
     const QString lockText = lock < 0 ? QString() : TcmbxBlockingReedSwitchORN47KR->currentText();
     page.reedSwitchLock = lockText == "Заблокирован" ? 1 : lockText == "Разблокирован" ? 0 : -1;
@@ -286,7 +287,7 @@ void TSpecificPage::RunSpecificWrite(uint8_t slot, const ombrel::SpecificWritePl
     }
     const bool ok = action.Finish();
     if (!written)
-        MessageBoxCentered(&Form, kNoChangesText, kNoChangesCaption, MB_OK | MB_ICONINFORMATION);
+        ReportNothingWritten(plan.unread);
     else if (ok)
         TsbDeviceParametersReadParametresSpecificClick();
 }

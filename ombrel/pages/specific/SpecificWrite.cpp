@@ -49,6 +49,25 @@ bool CurrentOutputChanged(const SpecificPageValues& page, uint8_t& type, uint8_t
     return changed;
 }
 
+// Whether the page holds an entry in the group's fields.
+bool CurrentOutputEntered(const SpecificPageValues& page) {
+    return page.outputType != kNoCode || page.alarmLevel != kNoCode || page.low || page.high;
+}
+
+bool SqrtRelationEntered(const SpecificPageValues& page) {
+    return page.linearization || page.cutoff || page.hysteresis;
+}
+
+// A group is written only when a read of the device filled it; an entry in
+// a group that no read filled is noted as left out.
+bool Takes(const SpecificWriteInputs& in, SpecificWritePlan& plan, uint32_t group, bool entered) {
+    if (in.readGroups & group)
+        return true;
+    if (entered)
+        plan.unread |= group;
+    return false;
+}
+
 bool CurrentOutputValid(const SpecificPageValues& page) {
     return page.outputType != kNoCode && page.alarmLevel != kNoCode && page.low && page.high;
 }
@@ -169,7 +188,9 @@ SpecificWritePlan PlanSpecificPressureWrite(const SpecificWriteInputs& in,
         plan.badKeypadDigits = true;
         return plan;
     }
-    auto read = [&in](uint32_t group) { return (in.readGroups & group) != 0; };
+    auto takes = [&in, &plan](uint32_t group, bool entered) {
+        return Takes(in, plan, group, entered);
+    };
     auto add = [&plan](SpecificCommand command, SpecificGroup group, bool announce = true) {
         plan.steps.push_back({command, group, announce, 0});
     };
@@ -179,7 +200,7 @@ SpecificWritePlan PlanSpecificPressureWrite(const SpecificWriteInputs& in,
 
     if (m.type == kTypeF962) {
         // The reed-switch lock; no selection leaves it as it is.
-        if (read(kSpecificReedSwitchLock) && page.reedSwitchLock >= 0 &&
+        if (takes(kSpecificReedSwitchLock, page.reedSwitchLock >= 0) && page.reedSwitchLock >= 0 &&
             page.reedSwitchLock != stored.protection.access)
             plan.steps.push_back({SpecificCommand::ReedSwitchLock193, SpecificGroup::ReedSwitchLock,
                                   false, static_cast<uint8_t>(page.reedSwitchLock)});
@@ -189,7 +210,13 @@ SpecificWritePlan PlanSpecificPressureWrite(const SpecificWriteInputs& in,
     // Protection: the 16-bit value where the page shows one, then the access.
     std::optional<SpecificCommand> protection;
     bool deferred = false;
-    if (read(kSpecificProtection)) {
+    // The page's protection entries: the keypad digits (four digits, or
+    // the write stopped before), the write protection, the accesses.
+    const bool protectionEntered =
+        keypad || (e0caRev1 && page.writeProtection >= 0) ||
+        (v13 || m.type == kTypeE0CB ? page.buttonAccess != kNoCode || page.reedAccess != kNoCode
+                                    : (e330 ? page.buttonAccess : page.reedAccess) != kNoCode);
+    if (takes(kSpecificProtection, protectionEntered)) {
         bool changed = false;
         if (keypad) {
             if (KeypadPasswordChanged(page.keypadPassword, stored.protection.keypadPassword)) {
@@ -226,7 +253,8 @@ SpecificWritePlan PlanSpecificPressureWrite(const SpecificWriteInputs& in,
     }
 
     // The current output.
-    if (read(kSpecificCurrentOut) && CurrentOutputValid(page)) {
+    if ((!e330 || !m.voltageOutput) && takes(kSpecificCurrentOut, CurrentOutputEntered(page)) &&
+        CurrentOutputValid(page)) {
         if (!e330) {
             CHARTDevice::S_ParamCurrentOut& o = a.currentOut;
             if (CurrentOutputChanged(page, o.OutputType, o.AlarmLevel, o.LowAlarmCurrent,
@@ -252,9 +280,10 @@ SpecificWritePlan PlanSpecificPressureWrite(const SpecificWriteInputs& in,
     }
 
     // The hold, while the alarm level (as it will be stored) is the hold.
-    if ((v13 || e330) && read(kSpecificHold) &&
+    if ((v13 || e330) &&
         (a.currentOut.AlarmLevel == kHoldAlarmLevel ||
          a.currentOutLumq.AlarmLevel == kHoldAlarmLevel) &&
+        takes(kSpecificHold, page.holdType != kNoCode || page.holdDuration) &&
         page.holdType != kNoCode && page.holdDuration) {
         bool changed = TakeCode(page.holdType, a.hold.HoldType);
         if (ChangedAsShown(*page.holdDuration, stored.hold.HoldTime, ShownAs::Fixed1)) {
@@ -266,15 +295,16 @@ SpecificWritePlan PlanSpecificPressureWrite(const SpecificWriteInputs& in,
     }
 
     // The square-root relation, shown with three decimals.
-    if (!e330 && read(kSpecificSqrtRelation) && SqrtRelationValid(page) &&
-        SqrtRelationChanged(page, ShownAs::Fixed3, a.sqrt))
+    if (!e330 && takes(kSpecificSqrtRelation, SqrtRelationEntered(page)) &&
+        SqrtRelationValid(page) && SqrtRelationChanged(page, ShownAs::Fixed3, a.sqrt))
         add(v13 ? SpecificCommand::SqrtRelation131Lumq : SpecificCommand::SqrtRelation131,
             SpecificGroup::SqrtRelation);
 
     // The indicator.
     const bool indication = (m.type == kTypeE0E7 && (m.Variant2() || m.Variant3())) ||
                             IsOneOf(m.type, {kTypeE0CB, kTypeE0E8, kTypeE1F2, kTypeE330});
-    if (indication && read(kSpecificIndication)) {
+    if (indication &&
+        takes(kSpecificIndication, page.decimals >= 0 || page.indicationMode != kNoCode)) {
         uint8_t& digits = v13 ? a.indicationOrn58t.digits : a.indication.digits;
         uint8_t& mode = v13 ? a.indicationOrn58t.displayMode : a.indication.displayMode;
         bool changed = false;
@@ -296,13 +326,14 @@ SpecificWritePlan PlanSpecificPressureWrite(const SpecificWriteInputs& in,
         (m.type == kTypeE0CA && m.revisions.hardware != 1) ||
         (m.type == kTypeE0E7 && (m.Variant2() || m.Variant3())) ||
         IsOneOf(m.type, {kTypeE0CB, kTypeE0E8, kTypeE1F1, kTypeE1F2, kTypeE330});
-    if (offsetScale && !in.offsetScaleUnsupported && read(kSpecificOffsetScale) &&
-        page.offsetScale &&
+    if (offsetScale && !in.offsetScaleUnsupported &&
+        takes(kSpecificOffsetScale, page.offsetScale.has_value()) && page.offsetScale &&
         ChangedAsShown(*page.offsetScale, stored.offsetScale, ShownAs::Fixed4)) {
         a.offsetScale = *page.offsetScale;
         add(SpecificCommand::OffsetScale146, SpecificGroup::OffsetScale);
     }
-    if ((m.type == kTypeE0CB || m.Variant3()) && read(kSpecificCurrentOffset) &&
+    if ((m.type == kTypeE0CB || m.Variant3()) &&
+        takes(kSpecificCurrentOffset, page.offsetScaleCurrentOutput.has_value()) &&
         page.offsetScaleCurrentOutput &&
         ChangedAsShown(*page.offsetScaleCurrentOutput, stored.offsetScaleCurrentOutput,
                        ShownAs::Fixed4)) {
@@ -321,7 +352,11 @@ SpecificWritePlan PlanSpecificTemperatureWrite(const SpecificWriteInputs& in,
         for (SpecificWriteStep& step : plan.steps)
             step.command = SpecificCommand::CurrentOut129Lumq;
 
-    if ((in.readGroups & kSpecificManualAdjustment) != 0) {
+    // The list's either item is an entry; the box only ticked.
+    const bool adjustmentEntered = IsLumqTemperatureType(in.model.type)
+                                       ? page.manualAdjustment >= 0
+                                       : page.manualAdjustment == 1;
+    if (Takes(in, plan, kSpecificManualAdjustment, adjustmentEntered)) {
         const uint8_t old = stored.manualAdjustment;
         if ((page.manualAdjustment == 1 && old != 1) || (page.manualAdjustment == 0 && old == 1)) {
             a.manualAdjustment = static_cast<uint8_t>(page.manualAdjustment);
@@ -330,7 +365,8 @@ SpecificWritePlan PlanSpecificTemperatureWrite(const SpecificWriteInputs& in,
         }
     }
 
-    if (in.sqrtRelationLoaded && (in.readGroups & kSpecificSqrtRelation) != 0 &&
+    if (in.sqrtRelationLoaded &&
+        Takes(in, plan, kSpecificSqrtRelation, SqrtRelationEntered(page)) &&
         SqrtRelationValid(page) && SqrtRelationChanged(page, ShownAs::General15, a.sqrt))
         plan.steps.push_back(
             {SpecificCommand::SqrtRelation131, SpecificGroup::SqrtRelation, true, 0});
@@ -343,7 +379,8 @@ SpecificWritePlan PlanSpecificTemperatureRelayWrite(const SpecificWriteInputs& i
     SpecificWritePlan plan;
     plan.after = stored;
     CHARTDevice::S_ParamCurrentOut& o = plan.after.currentOut;
-    if ((in.readGroups & kSpecificCurrentOut) != 0 && CurrentOutputValid(page) &&
+    if (Takes(in, plan, kSpecificCurrentOut, CurrentOutputEntered(page)) &&
+        CurrentOutputValid(page) &&
         CurrentOutputChanged(page, o.OutputType, o.AlarmLevel, o.LowAlarmCurrent,
                              o.HighAlarmCurrent))
         plan.steps.push_back({SpecificCommand::CurrentOut129, SpecificGroup::CurrentOut, true, 0});

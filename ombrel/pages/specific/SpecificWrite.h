@@ -40,7 +40,8 @@ struct SpecificStored {
 SpecificStored StoredOf(const CHARTDevice& device);
 
 // What the page holds: list codes (kNoCode for none), numbers (nothing for a
-// text that is not a number).
+// text that is not a number; for a group that no read filled, whether the
+// text is one).
 struct SpecificPageValues {
     uint8_t outputType = kNoCode;
     uint8_t alarmLevel = kNoCode;
@@ -129,6 +130,10 @@ struct SpecificWritePlan {
     SpecificStored after;
     // The port is not opened: the four keypad digits are not four digits.
     bool badKeypadDigits = false;
+    // The groups (SpecificReadGroup bits) in which the page holds an entry (a
+    // list with a selection, a number) that no read of the device filled:
+    // the write leaves them out.
+    uint32_t unread = 0;
 };
 
 // The inputs of a writer's plan besides the page and the stored values.

@@ -138,6 +138,7 @@ struct Write {
             return refuse.count(name) == 0;
         };
         io.invalid = [this](ParamsList list) { invalid.push_back(list); };
+        io.holds = [this](ParamsNumber field) { return numbers.at(field).has_value(); };
         return io;
     }
     ParamsWriteOutcome Run() {
@@ -190,13 +191,23 @@ TEST(ParametersWriteStepsTest, OnlyWhatAReadFilled) {
         const ParamsWriteOutcome out = w.Run();
         EXPECT_EQ(w.sent, Cmds{}) << type;
         EXPECT_FALSE(out.written);
+        EXPECT_NE(out.unread & kParamsInformation, 0u) << type;
     }
     // Rc0 only with block 5 read: the block's other bytes go back as read.
     Write w(0xE199, 7);
     w.reads = kAllRead & ~kParamsBlock5;
     w.numbers[ParamsNumber::Rc0] = 1.0f;
-    w.Run();
+    EXPECT_EQ(w.Run().unread, kParamsBlock5);
     EXPECT_EQ(w.sent, Cmds{});
+    // An unread group whose fields hold nothing is no entry left out.
+    w.numbers[ParamsNumber::Rc0] = std::nullopt;
+    EXPECT_EQ(w.Run().unread, 0u);
+    // The polarity of variant 1 or 3, unread and picked.
+    Write v1(0xE0CB, 7, {true, false, false});
+    v1.reads = kAllRead & ~kParamsPolarity;
+    v1.page.polarity = 1;
+    EXPECT_EQ(v1.Run().unread, kParamsPolarity);
+    EXPECT_EQ(v1.sent, Cmds{});
 }
 
 TEST(ParametersWriteStepsTest, RangeUnitsAndFailures) {
@@ -536,6 +547,28 @@ TEST(ParametersWriteTest, TwoRelayDampingAloneKeepsTheVariables) {
         EXPECT_EQ(m.page().TcmbxVarSlot1->currentText(), "°C");
         EXPECT_EQ(m.page().TcmbxVarSlot2->currentText(), "°C");
     }
+}
+
+// An 0xE0CB of variant 1 whose polarity read (178) was refused: a polarity
+// picked over the empty list is refused as not read, and nothing goes out.
+TEST(ParametersWriteTest, UnreadPolarityPickedIsRefused) {
+    ModelLine m({{"E0CB-v1", 1}});
+    hartsim::Fault refuse;
+    refuse.command = 178;
+    refuse.count = 1;
+    refuse.responseCodes = {6};
+    m.line.sim().AddFault(m.devices[0], refuse);
+    m.Read();
+    QComboBox* polarity = m.page().TcmbxPolarityCameras;
+    ASSERT_EQ(polarity->currentIndex(), -1);
+    polarity->setCurrentIndex(polarity->findText("Инверсная"));
+    ASSERT_GE(polarity->currentIndex(), 0);
+    Write(m);
+    EXPECT_EQ(Sent(m.line.sim()), std::vector<std::string>{});
+    ASSERT_EQ(m.line.boxes().Count(), 1u);
+    EXPECT_EQ(m.line.boxes().Last().text,
+              "Параметры прибора не прочитаны. Запись в прибор не проводилась.\n"
+              "Прочитайте параметры и повторите запись.");
 }
 
 TEST(ParametersWriteTest, CharacteristicAloneOfATemperatureTransmitter) {

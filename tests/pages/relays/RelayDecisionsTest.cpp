@@ -294,6 +294,42 @@ TEST(RelayDecisions, CommandsOnlyOfWhatAReadFilled) {
     EXPECT_TRUE(TwoRelayCommandRead({167, 1}, kReadRelay1 | kReadRelay2));
 }
 
+// Entries that the write leaves out for want of a read: a list with a
+// selection or an edit that parses, in a group no read filled; none while a
+// one-relay edit does not parse, and none after a two-relay edit that does
+// not.
+TEST(RelayDecisions, EntriesLeftOutForWantOfARead) {
+    using namespace ombrel;
+    const OneRelayEntries full = AsRead(kOneRelay);
+    OneRelayEntries empty;
+    EXPECT_EQ(OneRelayUnreadEntries(full, 0),
+              kReadRelayTestMode | kReadRelayActivation | kReadRelayDelay | kReadRelaySetting);
+    EXPECT_EQ(OneRelayUnreadEntries(full, kReadRelayTestMode | kReadRelayActivation |
+                                              kReadRelayDelay | kReadRelaySetting),
+              0u);
+    empty.delay = empty.setpoint1 = empty.setpoint2 = empty.hysteresis = 1.0f;
+    EXPECT_EQ(OneRelayUnreadEntries(empty, kReadRelayDelay | kReadRelaySetting), 0u);
+    empty.errAction = 1;
+    EXPECT_EQ(OneRelayUnreadEntries(empty, kReadRelayDelay | kReadRelaySetting),
+              kReadRelayActivation);
+    OneRelayEntries unparsed = full;
+    unparsed.hysteresis.reset();
+    EXPECT_EQ(OneRelayUnreadEntries(unparsed, 0), 0u);
+
+    TwoRelayEntries two;
+    EXPECT_EQ(TwoRelayUnreadEntries(two, 0), 0u);
+    two.stateAtPowerUp[1] = 1;
+    EXPECT_EQ(TwoRelayUnreadEntries(two, kReadRelay1), kReadRelay2);
+    EXPECT_EQ(TwoRelayUnreadEntries(two, kReadRelay1 | kReadRelay2), 0u);
+    // Relay 1's set point does not parse: relay 2's edits after it count as
+    // empty.
+    TwoRelayEntries edits;
+    edits.setpoint[1] = edits.delay[1] = edits.hysteresis[1] = 4.5f;
+    EXPECT_EQ(TwoRelayUnreadEntries(edits, kReadRelay1), 0u);
+    edits.setpoint[0] = 3.5f;
+    EXPECT_EQ(TwoRelayUnreadEntries(edits, kReadRelay1), kReadRelay2);
+}
+
 TEST(RelayDecisions, ValuesComparedAsShown) {
     EXPECT_EQ(ombrel::RelayValueText(2.34f, 1), "2.3");
     EXPECT_EQ(ombrel::RelayValueText(12.3456f, 3), "12.346");

@@ -52,6 +52,14 @@ struct RelayLine {
         Clear();
         page().TsbRelayParametersWrite->click();
     }
+    // Picks the second item of the lists and types text into the edits.
+    static void Fill(std::initializer_list<QComboBox*> lists,
+                     std::initializer_list<QLineEdit*> edits, const QString& text) {
+        for (QComboBox* combo : lists)
+            combo->setCurrentIndex(1);
+        for (QLineEdit* edit : edits)
+            edit->setText(text);
+    }
     void Choose(QComboBox* combo, const QString& text) {
         combo->setCurrentIndex(combo->findText(text));
         emit combo->activated(combo->currentIndex());
@@ -69,6 +77,8 @@ hartsim::Fault Refused(int command, uint8_t code, unsigned after = 0) {
 
 const QString kBadNumber = "Неверные данные в выделенном поле.";
 const QString kNoChanges = "Нет изменений на странице. Запись в прибор не проводилась.";
+const QString kNotRead = "Параметры прибора не прочитаны. Запись в прибор не проводилась.\n"
+                         "Прочитайте параметры и повторите запись.";
 
 // The texts of the boxes shown since the last Clear().
 std::vector<QString> Texts(ProgramLine& line) {
@@ -76,6 +86,13 @@ std::vector<QString> Texts(ProgramLine& line) {
     for (const MessageBoxRequest& box : line.boxes().Shown())
         out.push_back(box.text);
     return out;
+}
+
+// A write that sends nothing and refuses the page as not read.
+void ExpectWriteRefusedAsNotRead(RelayLine& r) {
+    r.Write();
+    EXPECT_TRUE(r.line.Commands().empty());
+    EXPECT_EQ(Texts(r.line), std::vector<QString>{kNotRead});
 }
 
 bool Lit(const TShape* lamp) {
@@ -155,8 +172,8 @@ TEST(RelayPage, OneRelayRefusedTestModeStillWritesTheDelay) {
 }
 
 // A failed read empties the page and shows its error; nothing of an earlier
-// read is written then, even where the user types values over the empty
-// fields.
+// read is written then, and values the user types over the empty fields are
+// refused as not read.
 TEST(RelayPage, OneRelayFailedReadLeavesNothingToWrite) {
     RelayLine r("E30D", 3);
     r.Read();
@@ -167,16 +184,16 @@ TEST(RelayPage, OneRelayFailedReadLeavesNothingToWrite) {
     EXPECT_TRUE(r.page().TedaRelayActivationDelay->text().isEmpty());
     EXPECT_TRUE(r.page().TedaRelaySet1->text().isEmpty());
     EXPECT_EQ(r.page().TcmbxRelaySetType->currentIndex(), -1);
-    for (QLineEdit* edit : {r.page().TedaRelayActivationDelay, r.page().TedaRelaySet1,
-                            r.page().TedaRelaySet2, r.page().TedaRelayHysteresis})
-        edit->setText("5.0");
-    r.Write();
-    EXPECT_TRUE(r.line.Commands().empty());
-    EXPECT_EQ(Texts(r.line), std::vector<QString>{kNoChanges});
+    r.Fill({},
+           {r.page().TedaRelayActivationDelay, r.page().TedaRelaySet1, r.page().TedaRelaySet2,
+            r.page().TedaRelayHysteresis},
+           "5.0");
+    ExpectWriteRefusedAsNotRead(r);
 }
 
 // A read of one device is never written to another: after the selection of
-// a second device of the type, a write sends nothing until a read of it.
+// a second device of the type, a write sends nothing until a read of it, and
+// says so.
 TEST(RelayPage, SelectionLeavesNothingToWrite) {
     RelayLine r("E330", 11);
     const std::size_t second = r.line.AddModel("E330", 12);
@@ -190,9 +207,45 @@ TEST(RelayPage, SelectionLeavesNothingToWrite) {
     r.Write();
     EXPECT_TRUE(r.line.Commands().empty());
     ASSERT_FALSE(r.line.boxes().Shown().empty());
-    EXPECT_EQ(r.line.boxes().Last().text, kNoChanges);
+    EXPECT_EQ(r.line.boxes().Last().text, kNotRead);
     r.Read();
     EXPECT_EQ(r.page().TeditSetpointValueRelay1->text(), "7.000");
+}
+
+// Two one-relay devices in a row: after the second's selection the page is
+// empty, and a write of it says so field by field, then finds no changes; the
+// page filled by the user is refused as not read, and nothing goes to the
+// device.
+TEST(RelayPage, OneRelayEntriesOfAnUnreadDeviceAreRefused) {
+    RelayLine r("E30D", 12);
+    r.line.AddModel("E30D", 13);
+    ASSERT_TRUE(r.line.Identify(13));
+    ASSERT_TRUE(r.line.Select(12));
+    r.Read();
+    ASSERT_TRUE(r.line.Select(13));
+    TRelayPage& p = r.page();
+    r.Write();
+    EXPECT_TRUE(r.line.Commands().empty());
+    EXPECT_EQ(Texts(r.line),
+              (std::vector<QString>{kBadNumber, kBadNumber, kBadNumber, kBadNumber, kNoChanges}));
+    r.Fill(
+        {p.TcmbxRelayTestMode, p.TcmbxRelaySetAction, p.TcmbxRelayErrAction, p.TcmbxRelaySetType},
+        {p.TedaRelayActivationDelay, p.TedaRelaySet1, p.TedaRelaySet2, p.TedaRelayHysteresis},
+        "5.0");
+    ExpectWriteRefusedAsNotRead(r);
+}
+
+// A two-relay device whose relay-2 read was refused: entries of relay 2 alone
+// are refused as not read.
+TEST(RelayPage, TwoRelayUnreadSecondRelayIsRefused) {
+    RelayLine r("E330", 14);
+    r.line.sim().AddFault(r.device, Refused(164, 2, 1));
+    r.Read();
+    TRelayPage& p = r.page();
+    r.Fill({p.TcmbxStateRelayPowerUp2, p.TcmbxActivationAlarmRelay2, p.TcmbxTypeSetpointRelay2},
+           {p.TeditSetpointValueRelay2, p.TeditActivationDelayRelay2, p.TeditHysteresisRelay2},
+           "4.5");
+    ExpectWriteRefusedAsNotRead(r);
 }
 
 // A test mode the list lacks: no selection, and with nothing else changed

@@ -147,6 +147,26 @@ TEST(SpecificWritePage, SecondDeviceUnreadIsNotWritten) {
     EXPECT_TRUE(s.page().TsbDeviceParametersWriteParametresSpecific->isEnabled());
 }
 
+// A read whose last command (147) was refused: the offset typed over the
+// empty field is refused as not read, and nothing goes out.
+TEST(SpecificWritePage, UnreadGroupTypedIsRefused) {
+    WriteLine s;
+    const std::size_t e0cb = s.line.AddModel("E0CB", 1);
+    hartsim::Fault refuse;
+    refuse.command = 147;
+    refuse.count = 1;
+    refuse.responseCodes = {6};
+    s.line.sim().AddFault(e0cb, refuse);
+    s.Read(1);
+    EXPECT_TRUE(s.page().TedaOffsetScaleCurrentOutput->text().isEmpty());
+    s.page().TedaOffsetScaleCurrentOutput->setText("1.5");
+    s.Write();
+    EXPECT_TRUE(s.Commands().empty());
+    EXPECT_EQ(s.Texts(), std::vector<QString>{"Параметры прибора не прочитаны. Запись в прибор не "
+                                              "проводилась.\nПрочитайте параметры и повторите "
+                                              "запись."});
+}
+
 // A keypad digit left empty: the box, and the port is not opened.
 TEST(SpecificWritePage, KeypadDigitsCheckedBeforeTheExchange) {
     WriteLine s;

@@ -319,6 +319,57 @@ TEST(SpecificWrite, TemperaturePlans) {
               SpecificCommand::CurrentOut129Lumq);
 }
 
+// Entries in groups that no read filled are noted as left out: a list with
+// a selection, a number, the manual-adjustment list's either item, the box
+// only ticked; a group the model's write never takes is no entry.
+TEST(SpecificWrite, EntriesLeftOutForWantOfARead) {
+    using Plan = SpecificWritePlan (*)(const SpecificWriteInputs&, const SpecificPageValues&,
+                                       const SpecificStored&);
+    struct Case {
+        const char* name;
+        SpecificModel model;
+        Plan plan;
+        uint32_t unread; // the group no read filled
+        std::function<void(SpecificPageValues&)> change;
+        uint32_t expected;
+    };
+    const Case cases[] = {
+        {"0xE0CB offset typed", Model(0xE0CB), PlanSpecificPressureWrite, kSpecificCurrentOffset,
+         [](auto&) {}, kSpecificCurrentOffset},
+        {"0xE0CB offset empty", Model(0xE0CB), PlanSpecificPressureWrite, kSpecificCurrentOffset,
+         [](auto& p) { p.offsetScaleCurrentOutput.reset(); }, 0},
+        {"0xE330 of a voltage output", Model(0xE330, 1, 2, true), PlanSpecificPressureWrite,
+         kSpecificCurrentOut, [](auto& p) { p.buttonAccess = 2; }, 0},
+        {"0xE30D output type picked", Model(0xE30D), PlanSpecificTemperatureRelayWrite,
+         kSpecificCurrentOut,
+         [](auto& p) {
+             p.alarmLevel = kNoCode;
+             p.low.reset();
+             p.high.reset();
+         },
+         kSpecificCurrentOut},
+        {"0xE199 box cleared", Model(0xE199), PlanSpecificTemperatureWrite,
+         kSpecificManualAdjustment, [](auto& p) { p.manualAdjustment = 0; }, 0},
+        {"0xE199 box ticked", Model(0xE199), PlanSpecificTemperatureWrite,
+         kSpecificManualAdjustment, [](auto& p) { p.manualAdjustment = 1; },
+         kSpecificManualAdjustment},
+        {"0xE30E forbidden picked", Model(0xE30E), PlanSpecificTemperatureWrite,
+         kSpecificManualAdjustment, [](auto& p) { p.manualAdjustment = 0; },
+         kSpecificManualAdjustment},
+    };
+    for (const Case& c : cases) {
+        const SpecificStored stored = Stored();
+        SpecificPageValues page = Untouched(stored);
+        c.change(page);
+        SpecificWriteInputs in;
+        in.model = c.model;
+        in.readGroups = kAllRead & ~c.unread;
+        const SpecificWritePlan plan = c.plan(in, page, stored);
+        EXPECT_EQ(plan.unread, c.expected) << c.name;
+        EXPECT_EQ(Numbers(plan), std::vector<int>{}) << c.name;
+    }
+}
+
 // A number is compared as the page shows it.
 TEST(SpecificWrite, ChangedAsShown) {
     EXPECT_FALSE(ChangedAsShown(3.6f, 3.6f, ShownAs::Fixed3));
