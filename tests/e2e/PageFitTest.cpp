@@ -252,7 +252,8 @@ TEST(PageFit, EveryPageOfEveryDemoDeviceInBothModes) {
 
 // The Parameters page's unit lists show twelve lines when open, and its
 // captions are whole: the wrapped unit captions, the flow/level groups, the
-// peak detector, the chamber polarity and the sensor description.
+// transfer function, the peak detector, the chamber polarity and the sensor
+// description.
 TEST(PageFit, ParametersCaptionsAndUnitLists) {
     ProgramLine line;
     line.Start();
@@ -278,6 +279,7 @@ TEST(PageFit, ParametersCaptionsAndUnitLists) {
     // The sensor type of the temperature transmitters has a caption of the
     // same words: each of these is the one of its field.
     const std::pair<const char*, const char*> fields[] = {
+        {"TcmbxPV_transfer_func", "Передаточная функция"},
         {"TcmbxPolarityCameras", "Полярность камер"},
         {"TcmbxCodeSensor", "Тип сенсора"},
         {"TcmbxCodeSensorCodes", "Вид измеряемого давления"},

@@ -150,7 +150,7 @@ void TParametersPage::Build() {
     mainRows->addRow("Нижний предел измерений:", withUnit(TedaPV_lower, TlblPV_lower_EngCode));
     mainRows->addRow("Верхний предел измерений:", withUnit(TedaPV_upper, TlblPV_upper_EngCode));
     mainRows->addRow("Время демпфирования, с:", TedaPV_damping_value);
-    mainRows->addRow("Функция преобразования:", TcmbxPV_transfer_func);
+    mainRows->addRow("Передаточная функция", TcmbxPV_transfer_func);
     mainRows->addRow(wrapped("Единицы измерения основной переменной"), TcmbxVarSlot0);
     mainRows->addRow("Единицы SV:", TcmbxVarSlot1);
     mainRows->addRow("Единицы TV:", TcmbxVarSlot2);
