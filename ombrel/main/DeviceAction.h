@@ -14,7 +14,7 @@
 //                 when progressAfterConnect is set);
 //              3. FExchangeBusy := ConnectDevice(slot) (not when unguarded); with
 //                 reportConnectError, a failed connect shows the port's error
-//                 (CheckHartError).
+//                 (CheckHartError); without it the action ends silently.
 //   Command()  4. one command, sent only while the result so far is true
 //                 (Always() and Unchecked() below for the exceptions);
 //                 before every command but the first (and before the first

@@ -13,6 +13,7 @@
 #include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFormLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
@@ -250,7 +251,9 @@ TEST(PageFit, EveryPageOfEveryDemoDeviceInBothModes) {
 }
 
 // The Parameters page's unit lists show twelve lines when open, and its
-// captions are whole: the wrapped unit captions and the flow/level groups.
+// captions are whole: the wrapped unit captions, the flow/level groups, the
+// transfer function, the peak detector, the chamber polarity and the sensor
+// description.
 TEST(PageFit, ParametersCaptionsAndUnitLists) {
     ProgramLine line;
     line.Start();
@@ -265,10 +268,41 @@ TEST(PageFit, ParametersCaptionsAndUnitLists) {
         labels << label->text();
     EXPECT_TRUE(labels.contains("Единицы измерения основной переменной"));
     EXPECT_TRUE(labels.contains("Единицы измерения четвертой переменной"));
+    QStringList peakLabels;
+    for (QLabel* label : form.findChild<QGroupBox*>("TgrbxPeakDetector")->findChildren<QLabel*>())
+        peakLabels << label->text();
+    for (const char* caption :
+         {"P: абсолютный минимум", "P: абсолютный максимум", "P: пользовательский минимум",
+          "P: пользовательский максимум", "T сенсора: абсолютный минимум",
+          "T сенсора: абсолютный максимум", "T прибора: абсолютный максимум"})
+        EXPECT_TRUE(peakLabels.contains(QString::fromUtf8(caption))) << caption;
+    // The sensor type of the temperature transmitters has a caption of the
+    // same words: each of these is the one of its field.
+    const std::pair<const char*, const char*> fields[] = {
+        {"TcmbxPV_transfer_func", "Передаточная функция"},
+        {"TcmbxPolarityCameras", "Полярность камер"},
+        {"TcmbxCodeSensor", "Тип сенсора"},
+        {"TcmbxCodeSensorCodes", "Вид измеряемого давления"},
+    };
+    for (const auto& [name, caption] : fields) {
+        auto* field = form.findChild<QWidget*>(name);
+        ASSERT_NE(field, nullptr) << name;
+        auto* rows = qobject_cast<QFormLayout*>(field->parentWidget()->layout());
+        ASSERT_NE(rows, nullptr) << name;
+        auto* label = qobject_cast<QLabel*>(rows->labelForField(field));
+        ASSERT_NE(label, nullptr) << name;
+        EXPECT_EQ(label->text(), QString::fromUtf8(caption)) << name;
+    }
+    auto* reset = form.findChild<QPushButton*>("TsbResetConversionRangePeaks");
+    ASSERT_NE(reset, nullptr);
+    EXPECT_EQ(reset->text(), "Сброс пользовательских пиковых значений");
     const std::pair<const char*, const char*> groups[] = {
         {"TgrbxConsumptionLevel", "Параметры вычисления расхода и уровня"},
         {"TgrbxParametersConsumption", "Параметры расхода"},
         {"TgrbxParametersLevel", "Параметры уровня"},
+        {"TgrbxPeakDetector", "Пиковый детектор"},
+        {"TgrbxPolarityCameras", "Дифференциальный сенсор"},
+        {"TgrbxDescriptionSensor", "Дополнительная информация о сенсоре"},
     };
     for (const auto& [name, title] : groups) {
         auto* group = form.findChild<QGroupBox*>(name);

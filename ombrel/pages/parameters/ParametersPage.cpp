@@ -150,7 +150,7 @@ void TParametersPage::Build() {
     mainRows->addRow("Нижний предел измерений:", withUnit(TedaPV_lower, TlblPV_lower_EngCode));
     mainRows->addRow("Верхний предел измерений:", withUnit(TedaPV_upper, TlblPV_upper_EngCode));
     mainRows->addRow("Время демпфирования, с:", TedaPV_damping_value);
-    mainRows->addRow("Функция преобразования:", TcmbxPV_transfer_func);
+    mainRows->addRow("Передаточная функция", TcmbxPV_transfer_func);
     mainRows->addRow(wrapped("Единицы измерения основной переменной"), TcmbxVarSlot0);
     mainRows->addRow("Единицы SV:", TcmbxVarSlot1);
     mainRows->addRow("Единицы TV:", TcmbxVarSlot2);
@@ -242,7 +242,7 @@ void TParametersPage::Build() {
     right->addWidget(TgrbxConsumptionLevel);
 
     // Peak detector, polarity, sensor description.
-    TgrbxPeakDetector = Named(new QGroupBox(" Пиковый детектор "), "TgrbxPeakDetector");
+    TgrbxPeakDetector = Named(new QGroupBox("Пиковый детектор"), "TgrbxPeakDetector");
     auto* peakRows = new QFormLayout(TgrbxPeakDetector);
     struct EditRow {
         QLineEdit** edit;
@@ -250,13 +250,13 @@ void TParametersPage::Build() {
         const char* caption;
     };
     const EditRow peaks[] = {
-        {&TedaPressureSensorDown, "TedaPressureSensorDown", "Давление сенсора, мин.:"},
-        {&TedaPressureSensorUp, "TedaPressureSensorUp", "Давление сенсора, макс.:"},
-        {&TedaPressureConversionDown, "TedaPressureConversionDown", "Давление диапазона, мин.:"},
-        {&TedaPressureConversionUp, "TedaPressureConversionUp", "Давление диапазона, макс.:"},
-        {&TedaTempSensorDown, "TedaTempSensorDown", "Температура сенсора, мин.:"},
-        {&TedaTempSensorUp, "TedaTempSensorUp", "Температура сенсора, макс.:"},
-        {&TedaTempDeviceUp, "TedaTempDeviceUp", "Температура прибора, макс.:"},
+        {&TedaPressureSensorDown, "TedaPressureSensorDown", "P: абсолютный минимум"},
+        {&TedaPressureSensorUp, "TedaPressureSensorUp", "P: абсолютный максимум"},
+        {&TedaPressureConversionDown, "TedaPressureConversionDown", "P: пользовательский минимум"},
+        {&TedaPressureConversionUp, "TedaPressureConversionUp", "P: пользовательский максимум"},
+        {&TedaTempSensorDown, "TedaTempSensorDown", "T сенсора: абсолютный минимум"},
+        {&TedaTempSensorUp, "TedaTempSensorUp", "T сенсора: абсолютный максимум"},
+        {&TedaTempDeviceUp, "TedaTempDeviceUp", "T прибора: абсолютный максимум"},
     };
     QLabel** peakUnits[] = {&TlblUnitPressureSensorDown, &TlblUnitPressureSensorUp,
                             &TlblUnitPressureConversionDown, &TlblUnitPressureConversionUp};
@@ -275,18 +275,19 @@ void TParametersPage::Build() {
         }
         ++peakRow;
     }
-    TsbResetConversionRangePeaks =
-        Named(new QPushButton("Сбросить"), "TsbResetConversionRangePeaks");
+    TsbResetConversionRangePeaks = Named(new QPushButton("Сброс пользовательских пиковых значений"),
+                                         "TsbResetConversionRangePeaks");
     peakRows->addRow(TsbResetConversionRangePeaks);
     right->addWidget(TgrbxPeakDetector);
 
-    TgrbxPolarityCameras = Named(new QGroupBox(" Полярность камер "), "TgrbxPolarityCameras");
-    auto* polarity = new QHBoxLayout(TgrbxPolarityCameras);
+    TgrbxPolarityCameras = Named(new QGroupBox("Дифференциальный сенсор"), "TgrbxPolarityCameras");
+    auto* polarity = new QFormLayout(TgrbxPolarityCameras);
     TcmbxPolarityCameras = combo("TcmbxPolarityCameras");
-    polarity->addWidget(TcmbxPolarityCameras);
+    polarity->addRow("Полярность камер", TcmbxPolarityCameras);
     right->addWidget(TgrbxPolarityCameras);
 
-    TgrbxDescriptionSensor = Named(new QGroupBox(" Описание сенсора "), "TgrbxDescriptionSensor");
+    TgrbxDescriptionSensor =
+        Named(new QGroupBox("Дополнительная информация о сенсоре"), "TgrbxDescriptionSensor");
     auto* descriptionSensorRows = new QFormLayout(TgrbxDescriptionSensor);
     TcmbxCodeSensor = combo("TcmbxCodeSensor");
     TcmbxCodeSensorCodes = combo("TcmbxCodeSensorCodes");
@@ -295,12 +296,12 @@ void TParametersPage::Build() {
     TedaSensorMinTemp = edit("TedaSensorMinTemp");
     TedaSensorMaxTemp = edit("TedaSensorMaxTemp");
     TedaSensorClass = edit("TedaSensorClass");
-    descriptionSensorRows->addRow("Принцип измерения:", TcmbxCodeSensor);
-    descriptionSensorRows->addRow("Тип сенсора:", TcmbxCodeSensorCodes);
-    descriptionSensorRows->addRow("Материалы:", MemoMaterialsAssemblySensor);
-    descriptionSensorRows->addRow("Температура, мин.:", TedaSensorMinTemp);
-    descriptionSensorRows->addRow("Температура, макс.:", TedaSensorMaxTemp);
-    descriptionSensorRows->addRow("Класс точности:", TedaSensorClass);
+    descriptionSensorRows->addRow("Тип сенсора", TcmbxCodeSensor);
+    descriptionSensorRows->addRow("Вид измеряемого давления", TcmbxCodeSensorCodes);
+    descriptionSensorRows->addRow("Материалы", MemoMaterialsAssemblySensor);
+    descriptionSensorRows->addRow("Температура, мин.", TedaSensorMinTemp);
+    descriptionSensorRows->addRow("Температура, макс.", TedaSensorMaxTemp);
+    descriptionSensorRows->addRow("Класс точности", TedaSensorClass);
     right->addWidget(TgrbxDescriptionSensor);
     right->addStretch(1);
 }

@@ -5,9 +5,8 @@
 #include "Ombrel_PRG.h"
 
 void TParametersPage::TsbSetPrimaryVariableZeroClick() {
-    // A port that does not open reports its error.
-    TDeviceAction action(
-        Form, DeviceActionOptions().SlotFirst().Status("Подстройка нуля").ReportConnectError());
+    // A port that does not open ends the trim without a message.
+    TDeviceAction action(Form, DeviceActionOptions().SlotFirst().Status("Подстройка нуля"));
     if (!action.Begin())
         return;
     EnableParameterButtons(false);

@@ -25,11 +25,9 @@ TChangePassDialog::TChangePassDialog(QWidget* owner) : QDialog(owner) {
     LabelInfo->setWordWrap(true);
     Label1 = named(new QLabel("Действующий пароль администратора", this), "Label1");
     Label2 = named(new QLabel("Новый пароль администратора", this), "Label2");
-    Label3 = named(new QLabel("Новый пароль администратора еще раз", this), "Label3");
     TedaCurrnetPass = named(new QLineEdit(this), "TedaCurrnetPass");
     TedaNewPass = named(new QLineEdit(this), "TedaNewPass");
-    TedaNewPassRepeat = named(new QLineEdit(this), "TedaNewPassRepeat");
-    for (QLineEdit* edit : {TedaCurrnetPass, TedaNewPass, TedaNewPassRepeat})
+    for (QLineEdit* edit : {TedaCurrnetPass, TedaNewPass})
         edit->setEchoMode(QLineEdit::Password);
     ButtonChange = named(new QPushButton("Изменить", this), "ButtonChange");
     ButtonCansel = named(new QPushButton("Отмена", this), "ButtonCansel");
@@ -39,17 +37,13 @@ TChangePassDialog::TChangePassDialog(QWidget* owner) : QDialog(owner) {
     grid->addWidget(TedaCurrnetPass, 1, 1);
     grid->addWidget(Label2, 2, 0);
     grid->addWidget(TedaNewPass, 2, 1);
-    grid->addWidget(Label3, 3, 0);
-    grid->addWidget(TedaNewPassRepeat, 3, 1);
-    grid->addWidget(ButtonChange, 4, 0);
-    grid->addWidget(ButtonCansel, 4, 1);
+    grid->addWidget(ButtonChange, 3, 0);
+    grid->addWidget(ButtonCansel, 3, 1);
     connect(ButtonChange, &QPushButton::clicked, this, &TChangePassDialog::ButtonChangeClick);
     connect(ButtonCansel, &QPushButton::clicked, this, &TChangePassDialog::ButtonCanselClick);
     connect(TedaCurrnetPass, &QLineEdit::textChanged, this,
             &TChangePassDialog::TedaCurrnetPassChange);
     connect(TedaNewPass, &QLineEdit::textChanged, this, &TChangePassDialog::TedaNewPassChange);
-    connect(TedaNewPassRepeat, &QLineEdit::textChanged, this,
-            &TChangePassDialog::TedaNewPassChange);
     ButtonChange->setEnabled(false);
 }
 
@@ -94,12 +88,6 @@ void TChangePassDialog::ButtonChangeClick() {
         passwordentry::Refuse(this, TedaNewPass);
         return;
     }
-    if (TedaNewPassRepeat->text() != TedaNewPass->text()) {
-        MessageBoxCentered(this, "Новый пароль и его повтор не совпадают.", "Ошибка", MB_ICONERROR);
-        TedaNewPassRepeat->setFocus();
-        TedaNewPassRepeat->selectAll();
-        return;
-    }
     const bool changed = TMainForm && TMainForm->WriteAdminPassword(*present, *fresh);
     ButtonCanselClick();
     if (changed)
@@ -108,7 +96,7 @@ void TChangePassDialog::ButtonChangeClick() {
 
 void TChangePassDialog::FormClose() {
     const int digits = passwordentry::SelectedDigits();
-    for (QLineEdit* edit : {TedaCurrnetPass, TedaNewPass, TedaNewPassRepeat})
+    for (QLineEdit* edit : {TedaCurrnetPass, TedaNewPass})
         passwordentry::ShowDefault(edit, digits);
     ButtonChange->setEnabled(false);
 }

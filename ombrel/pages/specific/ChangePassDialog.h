@@ -1,6 +1,5 @@
 // The administrator password change dialog: the present password and the
-// new one, typed twice (the entries are masked, so a typing error would
-// otherwise go unseen). The change is command 163 of the selected device.
+// new one. The change is command 163 of the selected device.
 #pragma once
 
 #include <QDialog>
@@ -21,11 +20,9 @@ public:
 
     QLabel* Label1 = nullptr;
     QLabel* Label2 = nullptr;
-    QLabel* Label3 = nullptr;
     QLabel* LabelInfo = nullptr;
     QLineEdit* TedaCurrnetPass = nullptr;
     QLineEdit* TedaNewPass = nullptr;
-    QLineEdit* TedaNewPassRepeat = nullptr;
     QPushButton* ButtonChange = nullptr;
     QPushButton* ButtonCansel = nullptr;
 

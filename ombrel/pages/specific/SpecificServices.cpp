@@ -103,12 +103,9 @@ void TSpecificPage::TsbResetToFactorySettingsClick() {
         ombrel::FactoryProcedureOf(Form.SelectedDeviceType(), Form.SelectedVariants());
     const bool guarded = procedure == ombrel::FactoryProcedure::Guard;
     // The 0xF962 ends without the more-status check.
-    TDeviceAction action(Form, DeviceActionOptions()
-                                   .Status("Восстановление")
-                                   .Steps(8)
-                                   .SlotFirst()
-                                   .ReportConnectError()
-                                   .MoreStatus(!guarded));
+    TDeviceAction action(
+        Form,
+        DeviceActionOptions().Status("Восстановление").Steps(8).SlotFirst().MoreStatus(!guarded));
     if (!action.Begin())
         return;
     EnableSpecificButtons(false);
@@ -147,8 +144,7 @@ void TSpecificPage::TsbResetToFactorySettingsClick() {
 }
 
 void TSpecificPage::TsbWriteFactorySettingsClick() {
-    TDeviceAction action(Form,
-                         DeviceActionOptions().Status("Запись").SlotFirst().ReportConnectError());
+    TDeviceAction action(Form, DeviceActionOptions().Status("Запись").SlotFirst());
     if (!action.Begin())
         return;
     EnableSpecificButtons(false);
@@ -221,9 +217,8 @@ void TSpecificPage::TspbCalibrationKXCStartClick() {
     const uint32_t type = Form.SelectedDeviceType();
     if (!ombrel::IsTemperatureDeviceType(type))
         return;
-    TDeviceAction action(
-        Form,
-        DeviceActionOptions().Status("Калибровка КХС").Steps(10).SlotFirst().ReportConnectError());
+    TDeviceAction action(Form,
+                         DeviceActionOptions().Status("Калибровка КХС").Steps(10).SlotFirst());
     Form.KxcStopRequested() = 0;
     if (!action.Begin())
         return;
@@ -327,8 +322,7 @@ void TSpecificPage::TspbCalibrationKXCStopClick() {
 // ------------------------------------------------------ indication test
 
 void TSpecificPage::TspbTestIndicationClick() {
-    TDeviceAction action(Form,
-                         DeviceActionOptions().Status("Тест").SlotFirst().ReportConnectError());
+    TDeviceAction action(Form, DeviceActionOptions().Status("Тест").SlotFirst());
     if (!action.Begin())
         return;
     EnableSpecificButtons(false);

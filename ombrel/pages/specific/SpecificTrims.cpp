@@ -301,9 +301,8 @@ void TSpecificPage::TsbTransducerDiapProcedureStopClick() {
 // ------------------------------------------------------------ trim reset
 
 void TSpecificPage::TbtnResetDeviceVariableTrimClick() {
-    TDeviceAction action(
-        Form,
-        DeviceActionOptions().Status("Сброс").Steps(2).StepBeforeFirst().ReportConnectError());
+    // A port that does not open ends the reset without a message.
+    TDeviceAction action(Form, DeviceActionOptions().Status("Сброс").Steps(2).StepBeforeFirst());
     if (!action.Begin())
         return;
     EnableSpecificButtons(false);

@@ -2,6 +2,7 @@
 // functions, and the procedures end to end against simulated devices, with
 // the password dialogs worked by a script.
 #include "ChangePassDialog.h"
+#include "ParametersPage.h"
 #include "PasswordDialog.h"
 #include "ServiceDecisions.h"
 #include "SpecificPage.h"
@@ -363,41 +364,45 @@ TEST(SpecificServices, WriteProtection) {
     EXPECT_EQ(s.line.state().ExchangeBusy(), 0);
 }
 
-// The new password typed twice: two different entries are refused in the
-// dialog; a device without the password commands is sent nothing.
+// The dialog's two edits, the present and the new password; a new password
+// that is no number of hexadecimal digits stays in the dialog; a device
+// without the password commands is sent nothing.
 TEST(SpecificServices, AdministratorPasswordChange) {
     ServicesLine s;
     const std::size_t device = s.Add(testsupport::TypeProfile(10, 0xE330),
                                      [](hartsim::Device& d) { d.maker138.hartPassword = 0x5183; });
     s.Add(testsupport::TypeProfile(5, 0xE0CB, 1));
-    auto change = [&](const QString& fresh, const QString& repeat) {
-        return [fresh, repeat](QDialog&) {
+    auto change = [&](const QString& fresh) {
+        return [fresh](QDialog&) {
             ChangePassDialog->TedaNewPass->setText(fresh);
-            ChangePassDialog->TedaNewPassRepeat->setText(repeat);
             ChangePassDialog->ButtonChange->click();
         };
     };
+    const QList<QLineEdit*> edits = ChangePassDialog->findChildren<QLineEdit*>();
+    EXPECT_EQ(edits, (QList<QLineEdit*>{ChangePassDialog->TedaCurrnetPass,
+                                        ChangePassDialog->TedaNewPass}));
 
     s.Select(10);
     s.forms.script.push_back([&](QDialog& dialog) {
         EXPECT_EQ(ChangePassDialog->TedaCurrnetPass->text(), "5183");
-        EXPECT_EQ(ChangePassDialog->TedaCurrnetPass->echoMode(), QLineEdit::Password);
-        change("1234", "1235")(dialog);
+        EXPECT_EQ(ChangePassDialog->TedaNewPass->text(), "5183");
+        change("12G4")(dialog);
         EXPECT_TRUE(RequestsOf(s.line.sim(), 163).empty());
-        EXPECT_EQ(s.line.boxes().Last().caption, "Ошибка");
-        change("1234", "1234")(dialog);
+        EXPECT_EQ(s.line.boxes().Last().text, "Неверные данные в выделенном поле.");
+        change("1234")(dialog);
     });
     s.page().TsbChangePassAdmin->click();
     ASSERT_EQ(RequestsOf(s.line.sim(), 163).size(), 1u);
     EXPECT_EQ(RequestsOf(s.line.sim(), 163)[0].data,
               (std::vector<uint8_t>{0x51, 0x83, 0x12, 0x34}));
     EXPECT_TRUE(s.Shown("Пароль успешно изменен."));
+    EXPECT_EQ(s.line.boxes().Count(), 2u); // the refusal and the success
     EXPECT_EQ(
         s.line.sim().WithDevice(device, [](hartsim::Device& d) { return d.maker138.hartPassword; }),
         0x1234u);
 
     s.Select(5);
-    s.forms.script.push_back(change("1234", "1234"));
+    s.forms.script.push_back(change("1234"));
     s.page().TsbChangePassAdmin->click();
     EXPECT_EQ(s.forms.shown, (std::vector<QString>{"ChangePassDialog"}));
     EXPECT_TRUE(RequestsOf(s.line.sim(), 163).empty());
@@ -525,6 +530,53 @@ TEST(SpecificServices, IndicationTest) {
         if (c.commands[0] == 72) {
             EXPECT_EQ(RequestsOf(s.line.sim(), 72).at(0).data, (std::vector<uint8_t>{2}));
         }
+    }
+}
+
+// ------------------------------------------------ a port that does not open
+
+// The trims, the factory procedures, the cold-junction calibration and the
+// indication test end without a message when the port does not open; the
+// page's read and the peak reset report the port's error.
+TEST(SpecificServices, PortThatDoesNotOpen) {
+    ServicesLine s;
+    s.Add(testsupport::TypeProfile(5, 0xE0CB, 2));
+    s.Add(testsupport::TypeProfile(3, 0xE30D));
+    TParametersPage& parameters = *s.line.form().ParametersPage();
+    const QString question = "Вы действительно хотите восстановить заводские параметры?";
+    const QString portError = "COM-порт занят другой программой или не существует.";
+    struct Row {
+        const char* action;
+        uint8_t address;
+        std::function<void()> press;
+        std::vector<QString> boxes;
+    };
+    const Row rows[] = {
+        {"zero trim", 5, [&] { parameters.TsbSetPrimaryVariableZeroClick(); }, {}},
+        {"trim reset", 5, [&] { s.page().TbtnResetDeviceVariableTrimClick(); }, {}},
+        {"factory reset", 5, [&] { s.page().TsbResetToFactorySettingsClick(); }, {question}},
+        {"factory write", 5, [&] { s.page().TsbWriteFactorySettingsClick(); }, {}},
+        {"cold-junction calibration", 3, [&] { s.page().TspbCalibrationKXCStartClick(); }, {}},
+        {"indication test", 5, [&] { s.page().TspbTestIndicationClick(); }, {}},
+        {"Specific page read",
+         5,
+         [&] { s.page().TsbDeviceParametersReadParametresSpecificClick(); },
+         {portError}},
+        {"peak reset", 5, [&] { parameters.TsbResetConversionRangePeaksClick(); }, {portError}},
+    };
+    const QString port = s.line.form().TcmbHARTPortName->currentText();
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.action);
+        s.line.SelectPort(port);
+        s.Select(r.address);
+        s.line.SelectPort(QString::fromStdString(s.line.dataFolder() + "no-port"));
+        r.press();
+        std::vector<QString> shown;
+        for (const MessageBoxRequest& box : s.line.boxes().Shown())
+            shown.push_back(box.text);
+        EXPECT_EQ(shown, r.boxes);
+        EXPECT_TRUE(s.line.sim().Requests().empty());
+        EXPECT_EQ(s.line.state().ExchangeBusy(), 0);
     }
 }
 
