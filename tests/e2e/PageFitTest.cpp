@@ -3,7 +3,8 @@
 // service mode, each of its visible tabs after its read. A page never scrolls
 // sideways and opens scrolled to its top; no caption, list item or value is
 // cut; no group gets less room than its contents need; the tab bar shows
-// every tab whole. A screenshot of every page goes to the test output.
+// every tab whole; the tables show their leading columns whole. A screenshot of every page goes to
+// the test output.
 #include "ProgramLine.h"
 #include "UserActions.h"
 
@@ -14,6 +15,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLayout>
 #include <QPushButton>
@@ -22,6 +24,8 @@
 #include <QScrollBar>
 #include <QStyleOptionComboBox>
 #include <QTabBar>
+#include <QTableView>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
 
@@ -158,6 +162,44 @@ QStringList Faults(QWidget* sheet) {
     return faults;
 }
 
+// Tables whose leading columns show whole without scrolling sideways: the
+// monitor's report (number, time and the four variables) and the P(U) grid
+// (row heads and all four columns).
+const std::pair<const char*, int> kWholeColumns[] = {
+    {"TlvDataTable", 6},
+};
+
+QStringList ColumnFaults(QWidget* sheet) {
+    QStringList faults;
+    for (const auto& [name, columns] : kWholeColumns) {
+        auto* view = sheet->findChild<QAbstractItemView*>(name);
+        if (!view || !view->isVisibleTo(sheet))
+            continue;
+        const QHeaderView* header = nullptr;
+        if (auto* table = qobject_cast<QTableView*>(view))
+            header = table->horizontalHeader();
+        else if (auto* tree = qobject_cast<QTreeView*>(view))
+            header = tree->header();
+        if (!header || header->count() < columns) {
+            faults << QString("%1: fewer than %2 columns").arg(name).arg(columns);
+            continue;
+        }
+        const int room = view->viewport()->width();
+        for (int column = 0; column < columns; ++column) {
+            const int left = header->sectionViewportPosition(column);
+            const int right = left + header->sectionSize(column);
+            if (left < 0 || right > room)
+                faults << QString("%1: column %2 at %3..%4 outside its view of %5")
+                              .arg(name)
+                              .arg(column)
+                              .arg(left)
+                              .arg(right)
+                              .arg(room);
+        }
+    }
+    return faults;
+}
+
 QStringList TabBarFaults(QTabWidget* pages) {
     QStringList faults;
     QTabBar* bar = pages->tabBar();
@@ -235,7 +277,8 @@ TEST(PageFit, EveryPageOfEveryDemoDeviceInBothModes) {
                         Click(read);
                 // The layouts settle as the user sees the page.
                 QTest::qWait(50);
-                const QStringList faults = Faults(sheet) + TabBarFaults(pages);
+                const QStringList faults =
+                    Faults(sheet) + ColumnFaults(sheet) + TabBarFaults(pages);
                 EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
                 if (scroll && scroll->verticalScrollBar()->maximum() > 0)
                     std::printf("scrolls down: %s\n", where.toUtf8().constData());

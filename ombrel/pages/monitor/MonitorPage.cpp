@@ -92,16 +92,20 @@ TMonitorPage::TMonitorPage(TTMainForm& form, QWidget* sheet)
 // ------------------------------------------------------------------ build
 
 void TMonitorPage::Build() {
-    // Two columns: the controls and values on the left; the report table
-    // (with the relay lamps beside it) over the graph on the right.
+    // Two columns: the actions, values, fixed value and relay lamps on the
+    // left; the report table, as wide as the column, the poll period and
+    // the archive over the graph on the right.
     auto* page = new QHBoxLayout(this);
     auto* left = new QVBoxLayout;
-    BuildControls(left);
+    auto* settings = new QHBoxLayout;
+    BuildControls(left, settings);
+    BuildRelayGroup();
+    left->addWidget(TgrbxMonitorRelay);
+    left->addStretch(1);
     page->addLayout(left);
     auto* right = new QVBoxLayout;
     page->addLayout(right, 1);
 
-    auto* top = new QHBoxLayout;
     TgbDataTable = Named(new QGroupBox(" Отчёт "), "TgbDataTable");
     auto* reportRow = new QVBoxLayout(TgbDataTable);
     TlvDataTable = Named(new QTreeWidget, "TlvDataTable");
@@ -115,10 +119,9 @@ void TMonitorPage::Build() {
         TlvDataTable->headerItem()->setTextAlignment(i, kColumns[i].alignment);
     FitTableColumns();
     reportRow->addWidget(TlvDataTable);
-    top->addWidget(TgbDataTable, 1);
-    BuildRelayGroup();
-    top->addWidget(TgrbxMonitorRelay, 0, Qt::AlignTop);
-    right->addLayout(top, 1);
+    right->addWidget(TgbDataTable, 1);
+    settings->addStretch(1);
+    right->addLayout(settings);
     BuildGraph(right);
 }
 
@@ -138,7 +141,7 @@ void TMonitorPage::FitTableColumns() {
     }
 }
 
-void TMonitorPage::BuildControls(QBoxLayout* column) {
+void TMonitorPage::BuildControls(QBoxLayout* column, QBoxLayout* settings) {
     TgrbxMonitorEvent = Named(new QGroupBox(" Действия "), "TgrbxMonitorEvent");
     auto* actions = new QHBoxLayout(TgrbxMonitorEvent);
     TsbMonitorStart = Named(new QPushButton("СТАРТ"), "TsbMonitorStart");
@@ -150,7 +153,6 @@ void TMonitorPage::BuildControls(QBoxLayout* column) {
 
     BuildValues(column);
 
-    auto* settings = new QHBoxLayout;
     TgrbxPeriodOfPolling = Named(new QGroupBox(" Период опроса "), "TgrbxPeriodOfPolling");
     auto* period = new QHBoxLayout(TgrbxPeriodOfPolling);
     TedaPeriodOfPolling = Named(new QLineEdit("1"), "TedaPeriodOfPolling");
@@ -185,7 +187,6 @@ void TMonitorPage::BuildControls(QBoxLayout* column) {
     archive->addWidget(TspbShowFileSettings);
     archive->addWidget(TchbxArch);
     settings->addWidget(TgrbxArchive);
-    column->addLayout(settings);
 
     TgrbxFixedValues = Named(new QGroupBox("Фиксированное значение"), "TgrbxFixedValues");
     auto* fixed = new QGridLayout(TgrbxFixedValues);
@@ -196,7 +197,6 @@ void TMonitorPage::BuildControls(QBoxLayout* column) {
     fixed->addWidget(TsbFixedPVOn, 0, 1);
     fixed->addWidget(TsbFixedPVOff, 0, 2);
     column->addWidget(TgrbxFixedValues);
-    column->addStretch(1);
 }
 
 void TMonitorPage::BuildValues(QBoxLayout* column) {
@@ -259,6 +259,7 @@ void TMonitorPage::BuildValues(QBoxLayout* column) {
 void TMonitorPage::BuildRelayGroup() {
     TgrbxMonitorRelay = Named(new QGroupBox("Состояние реле"), "TgrbxMonitorRelay");
     auto* grid = new QGridLayout(TgrbxMonitorRelay);
+    grid->setVerticalSpacing(2);
     TchbEnableMonitorRelay = Named(new QCheckBox("Вкл."), "TchbEnableMonitorRelay");
     grid->addWidget(TchbEnableMonitorRelay, 0, 0);
     Label34 = Named(new QLabel("Реле №1"), "Label34");
