@@ -167,6 +167,7 @@ QStringList Faults(QWidget* sheet) {
 // (row heads and all four columns).
 const std::pair<const char*, int> kWholeColumns[] = {
     {"TlvDataTable", 6},
+    {"AdvStringGridORN47KR", 5},
 };
 
 QStringList ColumnFaults(QWidget* sheet) {
@@ -280,8 +281,14 @@ TEST(PageFit, EveryPageOfEveryDemoDeviceInBothModes) {
                 const QStringList faults =
                     Faults(sheet) + ColumnFaults(sheet) + TabBarFaults(pages);
                 EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
-                if (scroll && scroll->verticalScrollBar()->maximum() > 0)
+                if (scroll && scroll->verticalScrollBar()->maximum() > 0) {
                     std::printf("scrolls down: %s\n", where.toUtf8().constData());
+                    // The whole page as well, below what the window shows.
+                    SaveScreenshot(*scroll->widget(), QString("fit-%1-%2%3-whole.png")
+                                                          .arg(poll)
+                                                          .arg(sheet->objectName())
+                                                          .arg(service ? "-tun" : ""));
+                }
                 SaveScreenshot(form, QString("fit-%1-%2%3.png")
                                          .arg(poll)
                                          .arg(sheet->objectName())
