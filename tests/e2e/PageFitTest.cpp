@@ -268,10 +268,10 @@ TEST(PageFit, EveryPageOfEveryDemoDeviceInBothModes) {
                 ClickTab(pages, sheet);
                 ASSERT_EQ(pages->currentWidget(), sheet);
                 QScrollArea* scroll = ScrollOf(sheet);
-                if (scroll) {
-                    EXPECT_EQ(scroll->verticalScrollBar()->value(), 0)
-                        << "the page did not open at its top";
-                }
+                // The page and every part of it that scrolls by itself.
+                for (QScrollArea* part : sheet->findChildren<QScrollArea*>())
+                    EXPECT_EQ(part->verticalScrollBar()->value(), 0)
+                        << part->objectName().toStdString() << " did not open at its top";
                 if (kReadButtons.count(sheet->objectName()))
                     if (auto* read =
                             form.findChild<QPushButton*>(kReadButtons.at(sheet->objectName())))

@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QStyle>
 #include <QTreeWidget>
@@ -92,17 +93,24 @@ TMonitorPage::TMonitorPage(TTMainForm& form, QWidget* sheet)
 // ------------------------------------------------------------------ build
 
 void TMonitorPage::Build() {
-    // Two columns: the actions, values, fixed value and relay lamps on the
-    // left; the report table, as wide as the column, the poll period and
-    // the archive over the graph on the right.
+    // Two columns: the actions, values, settings, relay lamps and fixed value
+    // on the left; the report table, as wide as the column, over the graph
+    // on the right. The left column scrolls by itself where its groups are
+    // taller than the page (the relay devices), so that the table and the
+    // graph keep their room.
     auto* page = new QHBoxLayout(this);
-    auto* left = new QVBoxLayout;
-    auto* settings = new QHBoxLayout;
-    BuildControls(left, settings);
-    BuildRelayGroup();
-    left->addWidget(TgrbxMonitorRelay);
-    left->addStretch(1);
-    page->addLayout(left);
+    auto* controls = new QWidget;
+    auto* left = new QVBoxLayout(controls);
+    left->setContentsMargins(0, 0, 0, 0);
+    BuildControls(left);
+    auto* leftScroll = new QScrollArea;
+    leftScroll->setFrameShape(QFrame::NoFrame);
+    leftScroll->setWidgetResizable(true);
+    leftScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    leftScroll->setWidget(controls);
+    leftScroll->setMinimumWidth(controls->minimumSizeHint().width() +
+                                style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+    page->addWidget(leftScroll);
     auto* right = new QVBoxLayout;
     page->addLayout(right, 1);
 
@@ -120,8 +128,6 @@ void TMonitorPage::Build() {
     FitTableColumns();
     reportRow->addWidget(TlvDataTable);
     right->addWidget(TgbDataTable, 1);
-    settings->addStretch(1);
-    right->addLayout(settings);
     BuildGraph(right);
 }
 
@@ -141,7 +147,7 @@ void TMonitorPage::FitTableColumns() {
     }
 }
 
-void TMonitorPage::BuildControls(QBoxLayout* column, QBoxLayout* settings) {
+void TMonitorPage::BuildControls(QBoxLayout* column) {
     TgrbxMonitorEvent = Named(new QGroupBox(" Действия "), "TgrbxMonitorEvent");
     auto* actions = new QHBoxLayout(TgrbxMonitorEvent);
     TsbMonitorStart = Named(new QPushButton("СТАРТ"), "TsbMonitorStart");
@@ -153,6 +159,7 @@ void TMonitorPage::BuildControls(QBoxLayout* column, QBoxLayout* settings) {
 
     BuildValues(column);
 
+    auto* settings = new QHBoxLayout;
     TgrbxPeriodOfPolling = Named(new QGroupBox(" Период опроса "), "TgrbxPeriodOfPolling");
     auto* period = new QHBoxLayout(TgrbxPeriodOfPolling);
     TedaPeriodOfPolling = Named(new QLineEdit("1"), "TedaPeriodOfPolling");
@@ -187,6 +194,12 @@ void TMonitorPage::BuildControls(QBoxLayout* column, QBoxLayout* settings) {
     archive->addWidget(TspbShowFileSettings);
     archive->addWidget(TchbxArch);
     settings->addWidget(TgrbxArchive);
+    column->addLayout(settings);
+
+    // The relay lamps above the fixed value, so that they stay in view
+    // where the column scrolls.
+    BuildRelayGroup();
+    column->addWidget(TgrbxMonitorRelay);
 
     TgrbxFixedValues = Named(new QGroupBox("Фиксированное значение"), "TgrbxFixedValues");
     auto* fixed = new QGridLayout(TgrbxFixedValues);
@@ -197,6 +210,7 @@ void TMonitorPage::BuildControls(QBoxLayout* column, QBoxLayout* settings) {
     fixed->addWidget(TsbFixedPVOn, 0, 1);
     fixed->addWidget(TsbFixedPVOff, 0, 2);
     column->addWidget(TgrbxFixedValues);
+    column->addStretch(1);
 }
 
 void TMonitorPage::BuildValues(QBoxLayout* column) {
@@ -259,7 +273,12 @@ void TMonitorPage::BuildValues(QBoxLayout* column) {
 void TMonitorPage::BuildRelayGroup() {
     TgrbxMonitorRelay = Named(new QGroupBox("Состояние реле"), "TgrbxMonitorRelay");
     auto* grid = new QGridLayout(TgrbxMonitorRelay);
-    grid->setVerticalSpacing(2);
+    // The lamps' rows close together: the group shares the left column with
+    // the values and the fixed value.
+    grid->setVerticalSpacing(0);
+    const QMargins margins = grid->contentsMargins();
+    grid->setContentsMargins(margins.left(), margins.top() / 2, margins.right(),
+                             margins.bottom() / 2);
     TchbEnableMonitorRelay = Named(new QCheckBox("Вкл."), "TchbEnableMonitorRelay");
     grid->addWidget(TchbEnableMonitorRelay, 0, 0);
     Label34 = Named(new QLabel("Реле №1"), "Label34");

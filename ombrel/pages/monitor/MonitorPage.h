@@ -253,7 +253,7 @@ private:
 
     void Build();
     void BuildValues(QBoxLayout* column);
-    void BuildControls(QBoxLayout* column, QBoxLayout* settings);
+    void BuildControls(QBoxLayout* column);
     // Widens the report table's columns to their captions and the cells of
     // the rows in view (never below their least width).
     void FitTableColumns();
