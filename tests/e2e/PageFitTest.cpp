@@ -29,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 using namespace testsupport;
@@ -237,11 +238,12 @@ TEST(PageFit, EveryPageOfEveryDemoDeviceInBothModes) {
             line.Add(spec);
             polls.push_back(spec.profile.pollingAddress);
         }
-        // The settings the program installs: its unit lists are the ones
-        // shown.
-        std::filesystem::copy_file(OMBREL_SCRIPTS_DIR "/data/Ombrel.ini",
-                                   line.dataFolder() + "Ombrel.ini",
-                                   std::filesystem::copy_options::overwrite_existing);
+        // The settings as the program installs them (code page 1251): its
+        // unit lists and device names are the ones shown.
+        std::filesystem::remove(line.dataFolder() + "Ombrel.ini");
+        const std::string install =
+            "bash '" OMBREL_SCRIPTS_DIR "/install-ombrel-ini.sh' '" + line.dataFolder() + "'";
+        ASSERT_EQ(std::system(install.c_str()), 0);
         line.Start(service ? QStringList{"/tun"} : QStringList{});
         TTMainForm& form = line.form();
         form.show();
