@@ -43,9 +43,12 @@ void TDevicePage::OnSheetShow(std::function<void()> handler) {
 
 bool TDevicePage::eventFilter(QObject* watched, QEvent* event) {
     if (watched == FSheet && event->type() == QEvent::Show) {
-        // The page opens at its top, whatever part of it was shown last.
+        // The page opens at its top, whatever part of it was shown last; so
+        // does a part of it that scrolls by itself.
         FScroll->horizontalScrollBar()->setValue(0);
         FScroll->verticalScrollBar()->setValue(0);
+        for (QScrollArea* part : findChildren<QScrollArea*>())
+            part->verticalScrollBar()->setValue(0);
         // The show event comes while the tab stack has its updates switched
         // off: the handler's read would run with the bar on the new tab and
         // the old page still painted. It runs once the change is on the

@@ -259,7 +259,7 @@ void TTMainForm::BuildConnectionPage() {
     portRow->addWidget(new QLabel("Порт:"));
     TcmbHARTPortName = Named(new QComboBox, "TcmbHARTPortName");
     TcmbHARTPortName->setEditable(false);
-    TcmbHARTPortName->setMaxVisibleItems(12);
+    SetDropDownCount(TcmbHARTPortName, 12);
     portRow->addWidget(TcmbHARTPortName, 1);
     left->addLayout(portRow);
     BroadcastCheckBox =

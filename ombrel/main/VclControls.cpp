@@ -16,6 +16,13 @@ QColor ControlColor(const QWidget* control) {
     return control->palette().color(QPalette::Base);
 }
 
+void SetDropDownCount(QComboBox* combo, int lines) {
+    combo->setMaxVisibleItems(lines);
+    // A style that opens the list as a menu ignores the count; the list view
+    // of the combo keeps it.
+    combo->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
+}
+
 TShape::TShape(Kind kind, QWidget* parent) : QWidget(parent), kind_(kind) {
     setMouseTracking(true);
     setAttribute(Qt::WA_TranslucentBackground);

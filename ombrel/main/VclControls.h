@@ -1,10 +1,12 @@
 // Small widgets that stand in for controls of the original form library
 // where Qt has no direct counterpart: the shape (lamps and connector lines)
-// the status bar with fixed-width panels on which other controls sit, and the
-// list box whose click is the user's choice of a line.
+// the status bar with fixed-width panels on which other controls sit, the
+// list box whose click is the user's choice of a line, and the number of
+// lines a drop-down list shows when open.
 #pragma once
 
 #include <QColor>
+#include <QComboBox>
 #include <QListWidget>
 #include <QStatusBar>
 #include <QString>
@@ -26,6 +28,11 @@ inline const QColor clPurple{128, 0, 128};
 // background of an edit, a combo box or a list. ControlColor reads it back.
 void SetControlColor(QWidget* control, const QColor& color);
 QColor ControlColor(const QWidget* control);
+
+// The number of lines a drop-down list shows when open (DropDownCount); a
+// longer list scrolls. Holds on every style, also on those that would open a
+// list without free text as a menu of all its items.
+void SetDropDownCount(QComboBox* combo, int lines);
 
 // A filled shape with an outline: a circle (the largest that fits, centred)
 // or a rectangle. Reports pointer movement over it (mouse tracking is on).

@@ -3,7 +3,8 @@
 // service mode, each of its visible tabs after its read. A page never scrolls
 // sideways and opens scrolled to its top; no caption, list item or value is
 // cut; no group gets less room than its contents need; the tab bar shows
-// every tab whole. A screenshot of every page goes to the test output.
+// every tab whole; the tables show their leading columns whole. A screenshot of every page goes to
+// the test output.
 #include "ProgramLine.h"
 #include "UserActions.h"
 
@@ -15,6 +16,7 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLayout>
 #include <QPushButton>
@@ -23,9 +25,12 @@
 #include <QScrollBar>
 #include <QStyleOptionComboBox>
 #include <QTabBar>
+#include <QTableView>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 using namespace testsupport;
@@ -159,6 +164,45 @@ QStringList Faults(QWidget* sheet) {
     return faults;
 }
 
+// Tables whose leading columns show whole without scrolling sideways: the
+// monitor's report (number, time and the four variables) and the P(U) grid
+// (row heads and all four columns).
+const std::pair<const char*, int> kWholeColumns[] = {
+    {"TlvDataTable", 6},
+    {"AdvStringGridORN47KR", 5},
+};
+
+QStringList ColumnFaults(QWidget* sheet) {
+    QStringList faults;
+    for (const auto& [name, columns] : kWholeColumns) {
+        auto* view = sheet->findChild<QAbstractItemView*>(name);
+        if (!view || !view->isVisibleTo(sheet))
+            continue;
+        const QHeaderView* header = nullptr;
+        if (auto* table = qobject_cast<QTableView*>(view))
+            header = table->horizontalHeader();
+        else if (auto* tree = qobject_cast<QTreeView*>(view))
+            header = tree->header();
+        if (!header || header->count() < columns) {
+            faults << QString("%1: fewer than %2 columns").arg(name).arg(columns);
+            continue;
+        }
+        const int room = view->viewport()->width();
+        for (int column = 0; column < columns; ++column) {
+            const int left = header->sectionViewportPosition(column);
+            const int right = left + header->sectionSize(column);
+            if (left < 0 || right > room)
+                faults << QString("%1: column %2 at %3..%4 outside its view of %5")
+                              .arg(name)
+                              .arg(column)
+                              .arg(left)
+                              .arg(right)
+                              .arg(room);
+        }
+    }
+    return faults;
+}
+
 QStringList TabBarFaults(QTabWidget* pages) {
     QStringList faults;
     QTabBar* bar = pages->tabBar();
@@ -195,11 +239,12 @@ TEST(PageFit, EveryPageOfEveryDemoDeviceInBothModes) {
             line.Add(spec);
             polls.push_back(spec.profile.pollingAddress);
         }
-        // The settings the program installs: its unit lists are the ones
-        // shown.
-        std::filesystem::copy_file(OMBREL_SCRIPTS_DIR "/data/Ombrel.ini",
-                                   line.dataFolder() + "Ombrel.ini",
-                                   std::filesystem::copy_options::overwrite_existing);
+        // The settings as the program installs them (code page 1251): its
+        // unit lists and device names are the ones shown.
+        std::filesystem::remove(line.dataFolder() + "Ombrel.ini");
+        const std::string install =
+            "bash '" OMBREL_SCRIPTS_DIR "/install-ombrel-ini.sh' '" + line.dataFolder() + "'";
+        ASSERT_EQ(std::system(install.c_str()), 0);
         line.Start(service ? QStringList{"/tun"} : QStringList{});
         TTMainForm& form = line.form();
         form.show();
@@ -226,20 +271,27 @@ TEST(PageFit, EveryPageOfEveryDemoDeviceInBothModes) {
                 ClickTab(pages, sheet);
                 ASSERT_EQ(pages->currentWidget(), sheet);
                 QScrollArea* scroll = ScrollOf(sheet);
-                if (scroll) {
-                    EXPECT_EQ(scroll->verticalScrollBar()->value(), 0)
-                        << "the page did not open at its top";
-                }
+                // The page and every part of it that scrolls by itself.
+                for (QScrollArea* part : sheet->findChildren<QScrollArea*>())
+                    EXPECT_EQ(part->verticalScrollBar()->value(), 0)
+                        << part->objectName().toStdString() << " did not open at its top";
                 if (kReadButtons.count(sheet->objectName()))
                     if (auto* read =
                             form.findChild<QPushButton*>(kReadButtons.at(sheet->objectName())))
                         Click(read);
                 // The layouts settle as the user sees the page.
                 QTest::qWait(50);
-                const QStringList faults = Faults(sheet) + TabBarFaults(pages);
+                const QStringList faults =
+                    Faults(sheet) + ColumnFaults(sheet) + TabBarFaults(pages);
                 EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
-                if (scroll && scroll->verticalScrollBar()->maximum() > 0)
+                if (scroll && scroll->verticalScrollBar()->maximum() > 0) {
                     std::printf("scrolls down: %s\n", where.toUtf8().constData());
+                    // The whole page as well, below what the window shows.
+                    SaveScreenshot(*scroll->widget(), QString("fit-%1-%2%3-whole.png")
+                                                          .arg(poll)
+                                                          .arg(sheet->objectName())
+                                                          .arg(service ? "-tun" : ""));
+                }
                 SaveScreenshot(form, QString("fit-%1-%2%3.png")
                                          .arg(poll)
                                          .arg(sheet->objectName())

@@ -384,6 +384,44 @@ TEST_F(MainWindowTest, UnknownSavedPortSelectsTheFirst) {
     EXPECT_EQ(form.TcmbHARTPortName->currentIndex(), 0);
 }
 
+// The lists that show a number of lines when open show that many on the
+// style the program runs with, however many items they hold: the port list
+// with more ports than that, the unit lists with every unit of the table (as
+// at start-up).
+TEST_F(MainWindowTest, DropDownListsOpenWithTheirNumberOfLines) {
+    MakeDataFolder();
+    QStringList ports;
+    for (int i = 1; i <= 20; ++i)
+        ports << QString("ttyFAKE%1").arg(i);
+    env_.Set("OMBREL_EXTRA_PORTS", ports.join(':').toLatin1().constData());
+    TTMainForm& form = Create();
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    const std::pair<const char*, int> lists[] = {
+        {"TcmbHARTPortName", 12}, {"TcmbxVarSlot0", 12}, {"TcmbxVarSlot1", 12},
+        {"TcmbxVarSlot2", 12},    {"TcmbxVarSlot3", 12},
+    };
+    for (const auto& [name, lines] : lists) {
+        SCOPED_TRACE(name);
+        auto* combo = Find<QComboBox>(name);
+        ASSERT_NE(combo, nullptr);
+        ASSERT_GT(combo->count(), lines);
+        combo->showPopup();
+        QAbstractItemView* view = combo->view();
+        ASSERT_TRUE(view->isVisible());
+        // The rows whose whole height lies in the open list.
+        const int height = view->viewport()->height();
+        int shown = 0;
+        for (int row = 0; row < combo->count(); ++row) {
+            const QRect line = view->visualRect(view->model()->index(row, 0));
+            if (line.isValid() && line.top() >= 0 && line.bottom() < height)
+                ++shown;
+        }
+        combo->hidePopup();
+        EXPECT_EQ(shown, lines);
+    }
+}
+
 TEST_F(MainWindowTest, SettingsAreSavedAtExit) {
     MakeDataFolder();
     WriteFile(folder_ + "Ombrel.ini", platform::Utf8ToCp1251("[HARTDevType]\r\n58160=Имя\r\n"));

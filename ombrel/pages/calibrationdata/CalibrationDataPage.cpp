@@ -85,6 +85,9 @@ void TCalibrationDataPage::BuildOrn47krPage() {
     sensor->addRow("Корр-ий коэфф. канала T:", TedaCoeffCorrTORN47KR);
     sensor->addRow("Минимальный предел:", TedaMinLimitORN47KR);
     sensor->addRow("Максимальный предел:", TedaMaxLimitORN47KR);
+    // The sensor over the ADC codes, the device's parameters and the T(Ws)
+    // coefficients beside them; the P(U) grid across the two right columns
+    // below them, so that its four columns show whole.
     page->addWidget(TgrbxSensorORN47KR, 0, 0);
 
     TgrbxDeviceORN47KR = Named(new QGroupBox("Параметры прибора"), "TgrbxDeviceORN47KR");
@@ -153,7 +156,7 @@ void TCalibrationDataPage::BuildOrn47krPage() {
     AdvStringGridORN47KR->horizontalHeader()->hide();
     AdvStringGridORN47KR->verticalHeader()->hide();
     table->addWidget(AdvStringGridORN47KR);
-    page->addWidget(TgrbxABCDEFORN47KR, 1, 0);
+    page->addWidget(TgrbxABCDEFORN47KR, 2, 1, 1, 2);
 
     GroupBox1 = Named(new QGroupBox, "GroupBox1");
     auto* codes = new QFormLayout(GroupBox1);
@@ -165,7 +168,7 @@ void TCalibrationDataPage::BuildOrn47krPage() {
     codes->addRow("dTCode:", TedadTCode);
     codes->addRow("dP:", TedadP);
     codes->addRow("dT:", TedadT);
-    page->addWidget(GroupBox1, 2, 0);
+    page->addWidget(GroupBox1, 1, 0);
 
     auto* versions = Named(new QGroupBox("Версия ПО"), "GroupBox2");
     auto* rows = new QFormLayout(versions);
@@ -173,7 +176,7 @@ void TCalibrationDataPage::BuildOrn47krPage() {
     TLblMetrologyVersionSoftValue = Named(new QLabel, "TLblMetrologyVersionSoftValue");
     rows->addRow("HART:", TLblHARTversionSoftValue);
     rows->addRow("Метрология:", TLblMetrologyVersionSoftValue);
-    page->addWidget(versions, 2, 1);
+    page->addWidget(versions, 2, 0);
 
     TgrbxDeviceActionORN47KR =
         Named(new QGroupBox("Действия с прибором"), "TgrbxDeviceActionORN47KR");
@@ -184,7 +187,7 @@ void TCalibrationDataPage::BuildOrn47krPage() {
         Named(new QPushButton("Запись параметров"), "TsbWriteDeviceParametersORN47KR");
     actions->addWidget(TsbReadDeviceParametersORN47KR);
     actions->addWidget(TsbWriteDeviceParametersORN47KR);
-    page->addWidget(TgrbxDeviceActionORN47KR, 2, 2);
+    page->addWidget(TgrbxDeviceActionORN47KR, 3, 2);
 
     // The float edits but the damping time take the numeric key filter.
     for (QLineEdit* edit : {TedaCoeffCorrPORN47KR,
@@ -226,6 +229,10 @@ void TCalibrationDataPage::BuildOrn47krPage() {
 
 void TCalibrationDataPage::InitCalibrationDataPage() {
     LayOutHeadedGrid(AdvStringGridORN47KR, 1 + ok::kTableSize, 1 + ok::kTableSize);
+    // Every cell in view, no scrolling inside the grid and no empty room.
+    const int frame = 2 * AdvStringGridORN47KR->frameWidth();
+    AdvStringGridORN47KR->setFixedSize(AdvStringGridORN47KR->horizontalHeader()->length() + frame,
+                                       AdvStringGridORN47KR->verticalHeader()->length() + frame);
 
     for (QComboBox* combo : {TcmbxORN47KRADCGain0, TcmbxORN47KRADCGain1}) {
         combo->clear();

@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QStyle>
 #include <QTreeWidget>
@@ -92,16 +93,27 @@ TMonitorPage::TMonitorPage(TTMainForm& form, QWidget* sheet)
 // ------------------------------------------------------------------ build
 
 void TMonitorPage::Build() {
-    // Two columns: the controls and values on the left; the report table
-    // (with the relay lamps beside it) over the graph on the right.
+    // Two columns: the actions, values, settings, relay lamps and fixed value
+    // on the left; the report table, as wide as the column, over the graph
+    // on the right. The left column scrolls by itself where its groups are
+    // taller than the page (the relay devices), so that the table and the
+    // graph keep their room.
     auto* page = new QHBoxLayout(this);
-    auto* left = new QVBoxLayout;
+    auto* controls = new QWidget;
+    auto* left = new QVBoxLayout(controls);
+    left->setContentsMargins(0, 0, 0, 0);
     BuildControls(left);
-    page->addLayout(left);
+    auto* leftScroll = new QScrollArea;
+    leftScroll->setFrameShape(QFrame::NoFrame);
+    leftScroll->setWidgetResizable(true);
+    leftScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    leftScroll->setWidget(controls);
+    leftScroll->setMinimumWidth(controls->minimumSizeHint().width() +
+                                style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+    page->addWidget(leftScroll);
     auto* right = new QVBoxLayout;
     page->addLayout(right, 1);
 
-    auto* top = new QHBoxLayout;
     TgbDataTable = Named(new QGroupBox(" Отчёт "), "TgbDataTable");
     auto* reportRow = new QVBoxLayout(TgbDataTable);
     TlvDataTable = Named(new QTreeWidget, "TlvDataTable");
@@ -115,10 +127,7 @@ void TMonitorPage::Build() {
         TlvDataTable->headerItem()->setTextAlignment(i, kColumns[i].alignment);
     FitTableColumns();
     reportRow->addWidget(TlvDataTable);
-    top->addWidget(TgbDataTable, 1);
-    BuildRelayGroup();
-    top->addWidget(TgrbxMonitorRelay, 0, Qt::AlignTop);
-    right->addLayout(top, 1);
+    right->addWidget(TgbDataTable, 1);
     BuildGraph(right);
 }
 
@@ -186,6 +195,11 @@ void TMonitorPage::BuildControls(QBoxLayout* column) {
     archive->addWidget(TchbxArch);
     settings->addWidget(TgrbxArchive);
     column->addLayout(settings);
+
+    // The relay lamps above the fixed value, so that they stay in view
+    // where the column scrolls.
+    BuildRelayGroup();
+    column->addWidget(TgrbxMonitorRelay);
 
     TgrbxFixedValues = Named(new QGroupBox("Фиксированное значение"), "TgrbxFixedValues");
     auto* fixed = new QGridLayout(TgrbxFixedValues);
@@ -259,6 +273,12 @@ void TMonitorPage::BuildValues(QBoxLayout* column) {
 void TMonitorPage::BuildRelayGroup() {
     TgrbxMonitorRelay = Named(new QGroupBox("Состояние реле"), "TgrbxMonitorRelay");
     auto* grid = new QGridLayout(TgrbxMonitorRelay);
+    // The lamps' rows close together: the group shares the left column with
+    // the values and the fixed value.
+    grid->setVerticalSpacing(0);
+    const QMargins margins = grid->contentsMargins();
+    grid->setContentsMargins(margins.left(), margins.top() / 2, margins.right(),
+                             margins.bottom() / 2);
     TchbEnableMonitorRelay = Named(new QCheckBox("Вкл."), "TchbEnableMonitorRelay");
     grid->addWidget(TchbEnableMonitorRelay, 0, 0);
     Label34 = Named(new QLabel("Реле №1"), "Label34");

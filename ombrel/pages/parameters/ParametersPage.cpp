@@ -142,7 +142,7 @@ void TParametersPage::Build() {
     TcmbxVarSlot2 = combo("TcmbxVarSlot2");
     TcmbxVarSlot3 = combo("TcmbxVarSlot3");
     for (QComboBox* units : {TcmbxVarSlot0, TcmbxVarSlot1, TcmbxVarSlot2, TcmbxVarSlot3})
-        units->setMaxVisibleItems(12);
+        SetDropDownCount(units, 12);
     TchbxWriteProtection = Named(new QCheckBox("Защита от записи"), "TchbxWriteProtection");
     TedaWriteProtection = edit("TedaWriteProtection");
     TedaWriteProtection->setReadOnly(true);
