@@ -21,6 +21,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineSeries>
 #include <QPushButton>
 #include <QTimer>
@@ -159,12 +160,15 @@ bool ShowsValue(QWidget* control) {
         return !edit->text().isEmpty();
     if (auto* box = qobject_cast<QCheckBox*>(control))
         return box->isChecked();
+    if (auto* combo = qobject_cast<QComboBox*>(control))
+        return !combo->currentText().isEmpty();
     ADD_FAILURE() << "no value control: " << control->objectName().toStdString();
     return false;
 }
 
-// Two devices of one type in a row: what a page showed of the first is gone
-// when the second is selected, before any read of it.
+// Two devices in a row (of one type, or of the second model given): what a
+// page showed of the first is gone when the second is selected, before any
+// read of it.
 TEST(PagePath, AnotherDeviceEmptiesWhatThePageShowed) {
     struct Case {
         const char* model;
@@ -172,6 +176,7 @@ TEST(PagePath, AnotherDeviceEmptiesWhatThePageShowed) {
         const char* read;
         const char* control;
         std::function<void(hartsim::Device&)> setUp = {};
+        const char* second = nullptr;
     };
     const Case cases[] = {
         {"E0CA", "TtbshtDeviceInformantion", "TsbDeviceInformationRead", "TedaDevTag"},
@@ -183,14 +188,22 @@ TEST(PagePath, AnotherDeviceEmptiesWhatThePageShowed) {
          "TedaHoldDuration", [](hartsim::Device& d) { d.maker138.holdTime = 7.0f; }},
         {"E19A", "TtbshtDeviceParametersSpecific", "TsbDeviceParametersReadParametresSpecific",
          "TchbxManualAdjustment", [](hartsim::Device& d) { d.maker138.manualAdjustment = 1; }},
+        // A one-relay device has no hold-type list of its own to refill.
+        {"E330",
+         "TtbshtDeviceParametersSpecific",
+         "TsbDeviceParametersReadParametresSpecific",
+         "TcmbxHoldType",
+         {},
+         "E30D"},
         {"E30D", "TtbshtRelay", "TsbRelayParametersRead", "TedaRelayActivationDelay"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.control);
-        PathLine p({{c.model, 1}, {c.model, 2}}, [&](uint8_t, hartsim::Device& d) {
-            if (c.setUp)
-                c.setUp(d);
-        });
+        PathLine p({{c.model, 1}, {c.second ? c.second : c.model, 2}},
+                   [&](uint8_t, hartsim::Device& d) {
+                       if (c.setUp)
+                           c.setUp(d);
+                   });
         p.Open(1, c.sheet);
         p.Press(c.read);
         QWidget* control = p.Named(c.control);

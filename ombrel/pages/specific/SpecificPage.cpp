@@ -473,9 +473,10 @@ void TSpecificPage::DeviceSelected(bool another) {
     if (!another)
         return;
     ClearSpecificFields();
-    // A read keeps these when its command fails (the lists of the hold type
-    // and the manual adjustment are refilled by the layout); another
-    // device's are gone.
+    // A read keeps these when its command fails; another device's are gone.
+    // The layout refills the hold-type list only for the types that have
+    // one, so its choice goes here too.
+    TcmbxHoldType->setCurrentIndex(-1);
     TedaHoldDuration->clear();
     TchbxManualAdjustment->setChecked(false);
 }
