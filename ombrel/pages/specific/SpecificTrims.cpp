@@ -193,6 +193,18 @@ void TSpecificPage::TsbTransducerTrimProcedureStopClick() {
 
 // ------------------------------------------ range and zero trims
 
+void TSpecificPage::ShowTrimMeasurement(uint8_t slot, bool polled) {
+    // A failed poll leaves the last good value shown.
+    if (!polled)
+        return;
+    const CHARTDevice& device = Form.Device(slot);
+    // The unit an armed range or zero trim sends its point in.
+    if ((FRangeTrimArmed || FZeroTrimArmed) && slot == FTrimSlot)
+        FTrimPolledUnits = device.FPolledPVUnits;
+    TedaMeasurePV_Val->setText(General(device.FPolledPV));
+    TlblDiapValueEngCode->setText(FromCp1251(device.UnitCodeToText(device.FPolledPVUnits)));
+}
+
 void TSpecificPage::ResetRangeTrimButtons() {
     QPushButton* hidden = FRangeTrimArmed  ? TsbTransducerDiapProcedureZeroStart
                           : FZeroTrimArmed ? TsbTransducerDiapProcedureDiapStart
