@@ -150,7 +150,8 @@ public:
     // The read and its parts.
     void DisableSpecificControls();
     void ClearSpecificFields();
-    // Another device selected: the fields of the device before are emptied.
+    // Another device selected: the fields of the device before are emptied
+    // and its trims cancelled.
     void DeviceSelected(bool another) override;
     void EnableSpecificButtons(bool on);
     void LayoutSpecificPage();

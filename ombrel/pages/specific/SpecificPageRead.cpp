@@ -99,6 +99,11 @@ void TSpecificPage::DeviceSelected(bool another) {
     TcmbxHoldType->setCurrentIndex(-1);
     TedaHoldDuration->clear();
     TchbxManualAdjustment->setChecked(false);
+    // A trim begun on the device before goes no further: it ends as its
+    // "Отмена" ends it, sending nothing.
+    TsbTransducerTrimProcedureStopClick();
+    if (FRangeTrimArmed || FZeroTrimArmed)
+        TsbTransducerDiapProcedureStopClick();
 }
 
 void TSpecificPage::ClearSpecificFields() {

@@ -6,6 +6,7 @@
 #include "ProgramLine.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -325,6 +326,75 @@ TEST(SpecificWritePage, ZeroTrimWithoutAGoodPollWritesNothing) {
     EXPECT_TRUE(testsupport::RequestsOf(s.line.sim(), 82).empty());
     EXPECT_EQ(s.Texts(), std::vector<QString>{"Подстройка непрошла."});
     EXPECT_EQ(page.TsbTransducerDiapProcedureZeroStart->text(), "Подстройка нуля");
+}
+
+// A trim begun on one transmitter ends when another is selected: swapped in
+// at the same address and its line clicked, or another line clicked. The
+// two-point trim's "Далее" and the range trim's second press (its live
+// measurement ended by a failed poll, so the selection is let through) then
+// send no trim point anywhere.
+TEST(SpecificWritePage, AnotherSelectionEndsTheTrim) {
+    struct Case {
+        const char* name;
+        const char* model;
+        bool range;
+        bool swap;
+    };
+    const Case cases[] = {
+        {"two-point, swapped", "E0CA", false, true},
+        {"two-point, another line", "E0CA", false, false},
+        {"range, swapped", "E19A", true, true},
+        {"range, another line", "E19A", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteLine s;
+        s.line.state().SetAutoReadDeviceParametres(false);
+        s.line.state().SetPollPeriodMs(20);
+        const std::size_t first = s.line.AddModel(c.model, 1);
+        s.line.AddModel(c.model, 2);
+        ASSERT_TRUE(s.line.Identify(2));
+        ASSERT_TRUE(s.line.Identify(1));
+        ASSERT_TRUE(s.line.Select(1));
+        TSpecificPage& page = s.page();
+        if (c.range) {
+            page.TsbTransducerDiapProcedureDiapStartClick();
+            ASSERT_TRUE(
+                s.line.WaitUntil([&] { return !page.TedaMeasurePV_Val->text().isEmpty(); }));
+            s.line.sim().WithDevice(first, [](hartsim::Device& d) { d.status = 0x10; });
+            hartsim::Fault silent;
+            silent.command = 48;
+            silent.silent = true;
+            s.line.sim().AddFault(first, silent);
+            ASSERT_TRUE(s.line.WaitUntil([&] { return s.line.state().ThreadRunning() == 0; }));
+            s.line.sim().ClearFaults(first);
+            s.line.sim().WithDevice(first, [](hartsim::Device& d) { d.status = 0; });
+        } else {
+            page.TsbTransducerTrimProcedureStartClick();
+            ASSERT_EQ(page.TsbTransducerTrimProcedureStart->text(), "Далее");
+        }
+        if (c.swap)
+            s.line.SwapModel(first, c.model, 0x5A5A5A);
+        ASSERT_TRUE(s.line.Select(c.swap ? 1 : 2));
+
+        EXPECT_EQ(page.TsbTransducerTrimProcedureStart->text(), "Подстройка");
+        EXPECT_FALSE(page.TedaLowerTrimPoint->isEnabled());
+        EXPECT_TRUE(page.TedaLowerTrimPoint->text().isEmpty());
+        EXPECT_TRUE(page.TlblTrimValueEngCode->text().isEmpty());
+        EXPECT_EQ(page.TsbTransducerDiapProcedureDiapStart->text(), "Подстройка диапазона");
+        EXPECT_FALSE(page.TsbTransducerDiapProcedureStop->isEnabled());
+
+        s.line.sim().Log().Clear();
+        if (c.range) {
+            page.TedaDeistvitVal->setText("99.5");
+            page.TsbTransducerDiapProcedureDiapStartClick();
+            page.TsbTransducerDiapProcedureStopClick();
+        } else {
+            page.TedaLowerTrimPoint->setText("1");
+            page.TsbTransducerTrimProcedureStartClick();
+        }
+        EXPECT_TRUE(testsupport::RequestsOf(s.line.sim(), 82).empty());
+    }
 }
 
 } // namespace
