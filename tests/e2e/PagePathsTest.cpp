@@ -162,6 +162,8 @@ bool ShowsValue(QWidget* control) {
         return box->isChecked();
     if (auto* combo = qobject_cast<QComboBox*>(control))
         return !combo->currentText().isEmpty();
+    if (auto* lamp = qobject_cast<TShape*>(control))
+        return lamp->brushColor() != clBtnFace;
     ADD_FAILURE() << "no value control: " << control->objectName().toStdString();
     return false;
 }
@@ -177,6 +179,10 @@ TEST(PagePath, AnotherDeviceEmptiesWhatThePageShowed) {
         const char* control;
         std::function<void(hartsim::Device&)> setUp = {};
         const char* second = nullptr;
+        // Pressed on the page after the selection, before any read: sends
+        // no command `unsent`.
+        const char* write = nullptr;
+        int unsent = 0;
     };
     const Case cases[] = {
         {"E0CA", "TtbshtDeviceInformantion", "TsbDeviceInformationRead", "TedaDevTag"},
@@ -196,6 +202,18 @@ TEST(PagePath, AnotherDeviceEmptiesWhatThePageShowed) {
          {},
          "E30D"},
         {"E30D", "TtbshtRelay", "TsbRelayParametersRead", "TedaRelayActivationDelay"},
+        // The 0xF962's own groups; a reed-switch list left empty changes no
+        // lock.
+        {"F962", "TtbshtDeviceParametersSpecific", "TsbDeviceParametersReadParametresSpecific",
+         "TcmbxBlockingReedSwitchORN47KR",
+         [](hartsim::Device& d) { d.maker138.reedSwitchLock = 1; }, nullptr,
+         "TsbDeviceParametersWriteParametresSpecific", 193},
+        {"F962", "TtbshtDeviceParametersSpecific", "TsbDeviceParametersReadParametresSpecific",
+         "TShpPressureLowerLimitADC",
+         [](hartsim::Device& d) {
+             d.maker138.detailedStatus = {0, 1};
+         },
+         "E330"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.control);
@@ -212,6 +230,15 @@ TEST(PagePath, AnotherDeviceEmptiesWhatThePageShowed) {
         ClickTab(p.form().TPageControlWork, p.form().TtbshtDeviceConnection);
         ASSERT_TRUE(p.line.Select(2));
         EXPECT_FALSE(ShowsValue(control));
+        if (c.write) {
+            p.line.state().SetAutoReadDeviceParametres(false);
+            ClickTab(p.form().TPageControlWork, p.Named(c.sheet));
+            p.line.sim().Log().Clear();
+            p.line.boxes().Clear();
+            p.Press(c.write);
+            EXPECT_TRUE(RequestsOf(p.line.sim(), c.unsent).empty());
+            EXPECT_EQ(p.line.boxes().Count(), 1u) << BoxTexts(p.line.boxes());
+        }
     }
 }
 

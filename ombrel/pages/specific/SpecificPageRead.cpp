@@ -99,6 +99,9 @@ void TSpecificPage::DeviceSelected(bool another) {
     TcmbxHoldType->setCurrentIndex(-1);
     TedaHoldDuration->clear();
     TchbxManualAdjustment->setChecked(false);
+    // The 0xF962's groups stay where the layout put them, showing nothing.
+    TcmbxBlockingReedSwitchORN47KR->setCurrentIndex(-1);
+    ShowDetailedStatus(0, 0);
     // A trim begun on the device before goes no further: it ends as its
     // "Отмена" ends it, sending nothing.
     TsbTransducerTrimProcedureStopClick();
