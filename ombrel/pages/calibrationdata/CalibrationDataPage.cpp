@@ -254,8 +254,16 @@ void TCalibrationDataPage::InitCalibrationDataPage() {
 }
 
 void TCalibrationDataPage::DeviceSelected(bool another) {
-    if (another)
-        ShowStartUpValues();
+    if (another && FReadRun)
+        ShowNothingRead();
+}
+
+void TCalibrationDataPage::ShowNothingRead() {
+    ClearPage0();
+    ClearPages12();
+    for (QLineEdit* edit : {TedadPCode, TedadTCode, TedadP, TedadT})
+        edit->clear();
+    FShownDevice = {};
 }
 
 void TCalibrationDataPage::ShowStartUpValues() {
@@ -400,6 +408,7 @@ void TCalibrationDataPage::TsbReadDeviceParametersORN47KRClick() {
     LockCalibrationDataPage();
     ClearPage0();
     ClearPages12();
+    FReadRun = true;
     QCoreApplication::processEvents();
 
     TDeviceAction action(
@@ -486,8 +495,8 @@ void TCalibrationDataPage::TsbWriteDeviceParametersORN47KRClick() {
         return;
     }
     // The pages are built from the controls: what a read of the selected
-    // device showed, or the start-up values that commission a blank
-    // transmitter (a selection of another device brings them back).
+    // device showed and what was typed over it, or, before any read, the
+    // start-up values that commission a blank transmitter.
     ok::Page0Fields p0;
     for (int i = 0; i < ok::kPage0Floats; ++i) {
         const auto value = FloatOfInput(i, slot);

@@ -36,9 +36,11 @@ public:
     // loaded.
     void InitCalibrationDataPage();
 
-    // A device of the list was selected: the page holds one transmitter's
-    // values, so another device than the one selected before takes it back
-    // to its start-up values.
+    // A device of the list was selected. Until the first read the page keeps
+    // what it shows (the start-up values commission a blank transmitter);
+    // after a read, another device than the one selected before finds the
+    // page as a failed read leaves it, so a write sends nothing until its
+    // own read.
     void DeviceSelected(bool another) override;
 
     QGroupBox* TgrbxSensorORN47KR = nullptr;
@@ -100,6 +102,9 @@ private:
     void UnlockCalibrationDataPage();
     void ClearPage0();
     void ClearPages12();
+    // The page as a read that reached no page leaves it, the ADC codes
+    // emptied too.
+    void ShowNothingRead();
     QLineEdit* FloatEdit(int input) const;
     QString FloatText(int input) const;
     void ShowFloat(int input, float value);
@@ -113,5 +118,6 @@ private:
     // The device the shown floats were read from (expanded type and device
     // identifier, as command 0 gives them).
     std::array<uint8_t, 5> FShownDevice{};
-    // The device selected last.
+    // A read has run since the program started: the start-up values are gone.
+    bool FReadRun = false;
 };

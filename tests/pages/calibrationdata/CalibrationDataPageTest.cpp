@@ -121,55 +121,112 @@ void WriteStartUpValues(DataLine& s) {
     EXPECT_EQ(s.Sent(), (std::vector<std::string>{"126/0", "0", "126/1", "126/2"}));
 }
 
-// The page holds one transmitter's values: after a read of the first, the
-// selection of the second brings back the start-up values, and a write
-// commissions the second with them and nothing of the first.
-TEST(CalibrationDataPageTest, AnotherSelectionWritesTheStartUpValues) {
+// The page as a read that reached no page leaves it: no input shows a value.
+void ExpectNothingShown(TCalibrationDataPage& p) {
+    QStringList shown;
+    for (QLineEdit* edit : p.findChildren<QLineEdit*>())
+        if (!edit->text().isEmpty())
+            shown << edit->objectName();
+    for (QComboBox* combo : p.findChildren<QComboBox*>())
+        if (combo->currentIndex() >= 0)
+            shown << combo->objectName();
+    for (int row = 1; row <= ok::kTableSize; ++row)
+        for (int column = 1; column <= ok::kTableSize; ++column)
+            if (!p.AdvStringGridORN47KR->item(row, column)->text().isEmpty())
+                shown << QString("cell %1,%2").arg(row).arg(column);
+    EXPECT_TRUE(shown.isEmpty()) << shown.join(", ").toStdString();
+}
+
+// A write of the emptied page: stopped at the first empty field, nothing
+// sent, the transmitter's pages as they were.
+void ExpectWriteRefused(DataLine& s, std::size_t which) {
+    const Bytes before[] = {s.Stored(0, which), s.Stored(1, which), s.Stored(2, which)};
+    s.line.sim().Log().Clear();
+    s.line.boxes().Clear();
+    s.page().TsbWriteDeviceParametersORN47KRClick();
+    ASSERT_EQ(s.line.boxes().Count(), 1u);
+    EXPECT_EQ(s.line.boxes().Last().text, "Неверный данные в выделенном поле.");
+    EXPECT_TRUE(s.Sent().empty());
+    EXPECT_EQ(s.Stored(0, which), before[0]);
+    EXPECT_EQ(s.Stored(1, which), before[1]);
+    EXPECT_EQ(s.Stored(2, which), before[2]);
+}
+
+// Before any read, a selection leaves the start-up values, and a write
+// commissions the transmitter then selected with them. After a read, the
+// selection of another device (an 0xF962 or not) empties the page, and it
+// stays empty when the transmitter read is selected again: nothing of one
+// transmitter, and no start-up value, goes to a transmitter after a read.
+TEST(CalibrationDataPageTest, AnotherSelectionAfterAReadEmptiesThePage) {
     DataLine s;
     const std::size_t second = s.line.AddModel("F962", 1);
     s.line.sim().WithDevice(second, [](hartsim::Device& d) {
         for (auto& [number, page] : d.maker122.calibrationDataPages)
             std::fill(page.begin(), page.end(), 0xA5);
     });
+    s.line.AddModel("E30D", 2);
     ASSERT_TRUE(s.line.Identify(1));
-    ASSERT_TRUE(s.line.Select(0));
-    s.Read();
+    ASSERT_TRUE(s.line.Identify(2));
     TCalibrationDataPage& p = s.page();
-    ASSERT_EQ(p.TedaSerialDeviceORN47KR->text(), "123456");
-    ASSERT_FALSE(p.TedadPCode->text().isEmpty());
-
     ASSERT_TRUE(s.line.Select(1));
     ExpectStartUpValues(p);
-
     WriteStartUpValues(s);
     ExpectStartUpValuesStored(s, second);
     EXPECT_EQ(s.line.state().Device(1).FTransducerInformation.limitsUnitsCode, 1);
+
+    for (const uint8_t other : {1, 2}) {
+        SCOPED_TRACE(other);
+        ASSERT_TRUE(s.line.Select(0));
+        s.Read();
+        ASSERT_EQ(p.TedaSerialDeviceORN47KR->text(), "123456");
+        ASSERT_FALSE(p.TedadPCode->text().isEmpty());
+        ASSERT_TRUE(s.line.Select(other));
+        ExpectNothingShown(p);
+        ASSERT_TRUE(s.line.Select(0));
+        ExpectNothingShown(p);
+        ExpectWriteRefused(s, s.device);
+    }
 }
 
-// Another transmitter put at the address of the one read, and its line
-// clicked again without a search: the page takes the start-up values, also
-// when the information page's read met the new transmitter first, and a
-// write commissions it with them and nothing of the one before.
-TEST(CalibrationDataPageTest, SwappedTransmitterGetsTheStartUpValues) {
-    for (const bool informationRead : {false, true}) {
-        SCOPED_TRACE(informationRead ? "information page read before the click" : "click");
+// Another transmitter put at the address of the one read finds the page
+// empty, whether the page hears of it from its line clicked again without a
+// search, from the information page's read, or from the command 0 of its
+// own write; a write then sends it nothing.
+TEST(CalibrationDataPageTest, SwappedTransmitterFindsThePageEmpty) {
+    enum class Meeting { Click, InformationRead, OwnWrite };
+    const std::pair<Meeting, const char*> meetings[] = {
+        {Meeting::Click, "its line clicked"},
+        {Meeting::InformationRead, "the information page's read"},
+        {Meeting::OwnWrite, "the write's command 0"},
+    };
+    for (const auto& [meeting, name] : meetings) {
+        SCOPED_TRACE(name);
         DataLine s;
         s.line.state().SetAutoReadDeviceParametres(false);
         s.Read();
         TCalibrationDataPage& p = s.page();
         ASSERT_EQ(p.TedaSerialDeviceORN47KR->text(), "123456");
 
-        s.line.SwapModel(s.device, "F962", 0x5A5A5A);
-        if (informationRead) {
-            s.line.form().DeviceInformationPage()->TsbDeviceInformationReadClick();
-            EXPECT_EQ(s.line.boxes().Count(), 0u);
-            ExpectStartUpValues(p);
+        if (meeting == Meeting::OwnWrite) {
+            // Between page 0 and page 1 another transmitter answers command 0.
+            hartsim::Fault another;
+            another.command = 0;
+            another.count = 1;
+            another.mutateData = [](std::vector<uint8_t>& data) { data[11] ^= 0x5A; };
+            s.line.sim().AddFault(s.device, another);
+            p.TsbWriteDeviceParametersORN47KRClick();
+            EXPECT_EQ(s.Sent().at(1), "0");
+        } else {
+            s.line.SwapModel(s.device, "F962", 0x5A5A5A);
+            if (meeting == Meeting::InformationRead) {
+                s.line.form().DeviceInformationPage()->TsbDeviceInformationReadClick();
+                EXPECT_EQ(s.line.boxes().Count(), 0u);
+                ExpectNothingShown(p);
+            }
+            ASSERT_TRUE(s.line.Select(0));
         }
-        ASSERT_TRUE(s.line.Select(0));
-        ExpectStartUpValues(p);
-
-        WriteStartUpValues(s);
-        ExpectStartUpValuesStored(s, s.device);
+        ExpectNothingShown(p);
+        ExpectWriteRefused(s, s.device);
     }
 }
 
@@ -334,12 +391,7 @@ TEST(CalibrationDataPageTest, UnsupportedPageStaysEmptyAndUnwritten) {
     EXPECT_EQ(s.line.boxes().Count(), 1u);
     EXPECT_EQ(s.page().TedaSerialSensorORN47KR->text(), "654321");
     EXPECT_EQ(s.page().TedaORN47KRM0->text(), "");
-    s.line.sim().Log().Clear();
-    s.line.boxes().Clear();
-    s.page().TsbWriteDeviceParametersORN47KRClick();
-    ASSERT_EQ(s.line.boxes().Count(), 1u);
-    EXPECT_EQ(s.line.boxes().Last().text, "Неверный данные в выделенном поле.");
-    EXPECT_TRUE(s.Sent().empty());
+    ExpectWriteRefused(s, s.device);
 }
 
 } // namespace
