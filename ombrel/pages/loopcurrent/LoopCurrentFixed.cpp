@@ -196,6 +196,18 @@ bool TLoopCurrentPage::SwitchLoopCurrentOutputType(TDeviceAction& action, Curren
     // with the output kind only for the device that reads that variant).
     const bool withKind = lc::OutputBufferOf(device.type) == lc::OutputBuffer::WithKind;
     const lc::OutputParams current = ParamsOf(d, withKind);
+    // The buffer's type counts only when the page's show gave it for the
+    // device now in the slot: not another transmitter's, not an unfilled
+    // buffer's after a failed read.
+    const DeviceKey key = KeyOf(slot);
+    const OutputRead& shown = FOutputRead[slot];
+    auto refuse = [&] {
+        MessageBoxCentered(&Form, kNoOutputType, kOutputCaption, MB_OK | MB_ICONINFORMATION);
+        action.Fail();
+        return false;
+    };
+    if (!shown.typeGiven || !(shown.device == key))
+        return refuse();
     // Settings saved from a device gone from its slot go nowhere.
     if (FOutputTypeSwitched && !SameDevice(FSwitchedDevice))
         RestoreLoopCurrentOutputType();
@@ -205,12 +217,8 @@ bool TLoopCurrentPage::SwitchLoopCurrentOutputType(TDeviceAction& action, Curren
         return true;
 
     // What is saved and written back must be what the device holds.
-    const DeviceKey key = KeyOf(slot);
-    if (!FOutputRead[slot].valid || !(FOutputRead[slot].device == key)) {
-        MessageBoxCentered(&Form, kNoOutputType, kOutputCaption, MB_OK | MB_ICONINFORMATION);
-        action.Fail();
-        return false;
-    }
+    if (!shown.valid)
+        return refuse();
     // One saved setting at a time: another device's stays until restored.
     if (FOutputTypeSwitched && !(FSwitchedDevice == key)) {
         MessageBoxCentered(&Form,

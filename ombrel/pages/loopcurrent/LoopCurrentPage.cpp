@@ -379,7 +379,7 @@ void TLoopCurrentPage::TtbshtLoopCurrentShow() {
             d.FParamCurrentOut.OutputType = lc::kOutputType4_20;
         }
     }
-    FOutputRead[slot] = {read, KeyOf(slot)};
+    FOutputRead[slot] = {read, ok, KeyOf(slot)};
     action.Step();
     if (ok && device.type != ombrel::kTypeF962)
         Form.CheckMoreStatusAvailable(slot);

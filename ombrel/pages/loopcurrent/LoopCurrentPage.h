@@ -198,9 +198,12 @@ public slots:
     void TsbFixedLoopCurrentAdjustmentAbort0_20mAClick();
 
 private:
-    // What a successful read of the page filled, per slot.
+    // What the page's last show gave for a slot's device: an output type
+    // (read, or 4-20 mA taken for a device that does not tell it), and
+    // whether a read filled the output settings.
     struct OutputRead {
         bool valid = false;
+        bool typeGiven = false;
         DeviceKey device;
     };
     struct CoeffRecord {

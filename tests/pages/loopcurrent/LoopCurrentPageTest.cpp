@@ -578,6 +578,67 @@ TEST(LoopCurrentPageTest, RestoreLetsGoOfAReplacedDevice) {
     }
 }
 
+// A start counts only on the output type that the page's show gave for the
+// transmitter now at the address: not one that another transmitter's read
+// left in the slot, nor the code 0 of a buffer that a failed read did not
+// fill. The 4-20 mA taken without a read for an 0xF962 counts.
+TEST(LoopCurrentPageTest, StartTakesOnlyTheTypeTheShowGaveForThisTransmitter) {
+    struct Case {
+        const char* name;
+        const char* model;
+        const char* swappedIn; // at the address after a first show, its line clicked
+        bool showReadRefused;
+        void (TLoopCurrentPage::*start)();
+        bool starts;
+    };
+    const Case cases[] = {
+        {"another transmitter at the address", "E0CA", "E0CA", true,
+         &TLoopCurrentPage::TsbFixedLoopCurrentCalibration4_20mAClick, false},
+        {"a failed read", "E0CB", nullptr, true,
+         &TLoopCurrentPage::TsbFixedLoopCurrentCalibration0_5mAClick, false},
+        {"0xF962, 4-20 mA without a read", "F962", nullptr, false,
+         &TLoopCurrentPage::TsbFixedLoopCurrentAdjustment4_20mAClick, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProgramLine line;
+        const std::size_t device = line.AddModel(c.model, 0);
+        line.Start({"/tun"});
+        line.state().SetAutoReadDeviceParametres(false);
+        ASSERT_TRUE(line.Identify(0));
+        ASSERT_TRUE(line.Select(0));
+        TLoopCurrentPage& page = *line.form().LoopCurrentPage();
+        if (c.swappedIn) {
+            page.TtbshtLoopCurrentShow(); // reads type 1, 4-20 mA
+            line.SwapModel(device, c.swappedIn, 0x5A5A5A);
+            line.sim().WithDevice(device, [](hartsim::Device& d) { d.maker122.outputType = 0; });
+            ASSERT_TRUE(line.Select(0));
+        }
+        if (c.showReadRefused) {
+            hartsim::Fault refuse;
+            refuse.command = 128;
+            refuse.count = 1;
+            refuse.responseCodes = {16};
+            line.sim().AddFault(device, refuse);
+        }
+        page.TtbshtLoopCurrentShow();
+        line.sim().Log().Clear();
+        line.boxes().Clear();
+
+        (page.*c.start)();
+        EXPECT_TRUE(line.sim().Requests().empty()); // no switch
+        EXPECT_FALSE(page.OutputTypeSwitched());
+        const bool started = page.Calibrating(Range::Range4_20) ||
+                             page.Calibrating(Range::Range0_5) || page.Adjusting(Range::Range4_20);
+        EXPECT_EQ(started, c.starts);
+        ASSERT_EQ(line.boxes().Count(), 1u);
+        if (!c.starts) {
+            EXPECT_EQ(line.boxes().Last().text, "Неудалось получить тип токового выхода.");
+            EXPECT_EQ(line.boxes().Last().caption, "Токовый выход.");
+        }
+    }
+}
+
 // Another range's armed calibration refuses a start with its text.
 TEST(LoopCurrentPageTest, ArmedCalibrationGuardsTheOthers) {
     Page p({Profile(0xE19A)});
