@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 
 using testsupport::ProgramLine;
@@ -30,8 +31,10 @@ struct DataLine {
 
     DataLine() : device(line.AddModel("F962", 0)) {
         env.Set("OMBREL_FAST_WAITS", "1"); // the library's second before 126's answer
-        testsupport::WriteFile(line.dataFolder() + "Ombrel.ini",
-                               "[ORN_47KR_UNIT_CODE]\r\nU0=11\r\nU1=12\r\nU2=237\r\nU3=10\r\n");
+        // The settings as the program installs them: the unit list they give.
+        const std::string install =
+            "bash '" OMBREL_SCRIPTS_DIR "/install-ombrel-ini.sh' '" + line.dataFolder() + "'";
+        EXPECT_EQ(std::system(install.c_str()), 0);
         line.Start({"/tun"});
         EXPECT_TRUE(line.Identify(0));
         EXPECT_TRUE(line.Select(0));
@@ -85,7 +88,7 @@ void ExpectStartUpValues(TCalibrationDataPage& p) {
 TEST(CalibrationDataPageTest, StartsWithItsDefaults) {
     DataLine s;
     TCalibrationDataPage& p = s.page();
-    EXPECT_EQ(p.TcmbxUnit->count(), 4);
+    EXPECT_EQ(p.TcmbxUnit->count(), 10);
     ExpectStartUpValues(p);
     EXPECT_EQ(p.AdvStringGridORN47KR->item(1, 0)->text(), "ABCDEF0");
 }
