@@ -570,8 +570,16 @@ void TCalibrationDataPage::TsbWriteDeviceParametersORN47KRClick() {
         // The device now holds the unit: the Parameters page shows it.
         action.Device().FTransducerInformation.limitsUnitsCode = p0.unitCode;
         platform::WaitMs(kPause);
+        // Pages 1 and 2 belong with page 0: when another transmitter now
+        // answers at the address, they are not sent to it.
+        const DeviceKey written = KeyOf(slot);
         if (Form.IdentifyAgain(action,
-                               [slot](CHARTDevice& d) { return d.ReadUniqueIdentifier(slot); })) {
+                               [slot](CHARTDevice& d) { return d.ReadUniqueIdentifier(slot); }) &&
+            !(KeyOf(slot) == written)) {
+            ReportDeviceChanged(written, "Ошибка");
+            action.Fail();
+        }
+        if (action.Ok()) {
             platform::WaitMs(kPause);
             if (write(1, record.data(), ok::kPage1WriteLength)) {
                 platform::WaitMs(kPause);

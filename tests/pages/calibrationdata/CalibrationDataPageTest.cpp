@@ -218,7 +218,12 @@ TEST(CalibrationDataPageTest, SwappedTransmitterFindsThePageEmpty) {
             another.mutateData = [](std::vector<uint8_t>& data) { data[11] ^= 0x5A; };
             s.line.sim().AddFault(s.device, another);
             p.TsbWriteDeviceParametersORN47KRClick();
-            EXPECT_EQ(s.Sent().at(1), "0");
+            // Page 0 went to the transmitter read; pages 1 and 2 go to no
+            // other, and the box says why.
+            EXPECT_EQ(s.Sent(), (std::vector<std::string>{"126/0", "0"}));
+            ASSERT_EQ(s.line.boxes().Count(), 1u);
+            EXPECT_TRUE(s.line.boxes().Last().text.contains("другой прибор"));
+            s.line.boxes().Clear();
         } else {
             s.line.SwapModel(s.device, "F962", 0x5A5A5A);
             if (meeting == Meeting::InformationRead) {
