@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QFrame>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QLocale>
 #include <QScrollArea>
@@ -139,6 +140,13 @@ void TDevicePage::LayOutHeadedGrid(QTableWidget* grid, int columns, int rows) {
         std::max(90, metrics.horizontalAdvance(QStringLiteral("-8.888888E-88")) + 12);
     for (int column = 1; column < columns; ++column)
         grid->setColumnWidth(column, number);
+    // Every cell in view: the grid never scrolls inside its page, nor keeps
+    // empty room beside or below its cells.
+    grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    const int frame = 2 * grid->frameWidth();
+    grid->setFixedSize(grid->horizontalHeader()->length() + frame,
+                       grid->verticalHeader()->length() + frame);
 }
 
 TDevicePage::DeviceKey TDevicePage::KeyOf(uint8_t slot) const {

@@ -108,7 +108,8 @@ protected:
     // A coefficient grid of columns x rows with one head row ("A", "B", ..)
     // and one head column ("ABCDEF0", "ABCDEF1", ..), heads greyed and not
     // editable, every cell centred, the data cells edited in place; column 0
-    // is 55 pixels wide, the others 90.
+    // is 55 pixels wide, the others 90 (wider where the font needs it). The
+    // grid takes the size of all its cells and has no scroll bars.
     void LayOutHeadedGrid(QTableWidget* grid, int columns, int rows);
 
     // Numbers are shown and read with '.' as the decimal separator (the

@@ -164,41 +164,45 @@ QStringList Faults(QWidget* sheet) {
     return faults;
 }
 
-// Tables whose leading columns show whole without scrolling sideways: the
-// monitor's report (number, time and the four variables) and the P(U) grid
-// (row heads and all four columns).
-const std::pair<const char*, int> kWholeColumns[] = {
-    {"TlvDataTable", 6},
-    {"AdvStringGridORN47KR", 5},
-};
+// Where a section of a header lies outside the view's room.
+void SectionFaults(const QString& name, const char* what, const QHeaderView* header, int sections,
+                   int room, QStringList& faults) {
+    for (int section = 0; section < sections; ++section) {
+        const int start = header->sectionViewportPosition(section);
+        const int end = start + header->sectionSize(section);
+        if (start < 0 || end > room)
+            faults << QString("%1: %2 %3 at %4..%5 outside its view of %6")
+                          .arg(name)
+                          .arg(what)
+                          .arg(section)
+                          .arg(start)
+                          .arg(end)
+                          .arg(room);
+    }
+}
 
+// The monitor's report shows its leading columns whole without scrolling
+// sideways (number, time and the four variables); every grid shows all its
+// rows and columns without scrolling at all.
 QStringList ColumnFaults(QWidget* sheet) {
     QStringList faults;
-    for (const auto& [name, columns] : kWholeColumns) {
-        auto* view = sheet->findChild<QAbstractItemView*>(name);
-        if (!view || !view->isVisibleTo(sheet))
+    if (auto* report = sheet->findChild<QTreeView*>("TlvDataTable");
+        report && report->isVisibleTo(sheet)) {
+        constexpr int kLeading = 6;
+        if (report->header()->count() < kLeading)
+            faults << QString("TlvDataTable: fewer than %1 columns").arg(kLeading);
+        else
+            SectionFaults("TlvDataTable", "column", report->header(), kLeading,
+                          report->viewport()->width(), faults);
+    }
+    for (QTableView* grid : sheet->findChildren<QTableView*>()) {
+        if (!grid->isVisibleTo(sheet))
             continue;
-        const QHeaderView* header = nullptr;
-        if (auto* table = qobject_cast<QTableView*>(view))
-            header = table->horizontalHeader();
-        else if (auto* tree = qobject_cast<QTreeView*>(view))
-            header = tree->header();
-        if (!header || header->count() < columns) {
-            faults << QString("%1: fewer than %2 columns").arg(name).arg(columns);
-            continue;
-        }
-        const int room = view->viewport()->width();
-        for (int column = 0; column < columns; ++column) {
-            const int left = header->sectionViewportPosition(column);
-            const int right = left + header->sectionSize(column);
-            if (left < 0 || right > room)
-                faults << QString("%1: column %2 at %3..%4 outside its view of %5")
-                              .arg(name)
-                              .arg(column)
-                              .arg(left)
-                              .arg(right)
-                              .arg(room);
-        }
+        const QString name = grid->objectName();
+        SectionFaults(name, "column", grid->horizontalHeader(), grid->horizontalHeader()->count(),
+                      grid->viewport()->width(), faults);
+        SectionFaults(name, "row", grid->verticalHeader(), grid->verticalHeader()->count(),
+                      grid->viewport()->height(), faults);
     }
     return faults;
 }

@@ -229,10 +229,6 @@ void TCalibrationDataPage::BuildOrn47krPage() {
 
 void TCalibrationDataPage::InitCalibrationDataPage() {
     LayOutHeadedGrid(AdvStringGridORN47KR, 1 + ok::kTableSize, 1 + ok::kTableSize);
-    // Every cell in view, no scrolling inside the grid and no empty room.
-    const int frame = 2 * AdvStringGridORN47KR->frameWidth();
-    AdvStringGridORN47KR->setFixedSize(AdvStringGridORN47KR->horizontalHeader()->length() + frame,
-                                       AdvStringGridORN47KR->verticalHeader()->length() + frame);
 
     for (QComboBox* combo : {TcmbxORN47KRADCGain0, TcmbxORN47KRADCGain1}) {
         combo->clear();
