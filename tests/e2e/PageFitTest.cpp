@@ -1,9 +1,11 @@
 // Every page fits the main window's fixed client area at the font the
 // program runs with: each device of the demo line, in the normal and the
-// service mode, each of its visible tabs after its read. A page never scrolls
-// sideways and opens scrolled to its top; no caption, list item or value is
-// cut; no group gets less room than its contents need; the tab bar shows
-// every tab whole; the tables show their leading columns whole. A screenshot of every page goes to
+// service mode, each of its visible tabs on a fresh start before anything is
+// read, after the read of another device and after its own read. A page
+// never scrolls sideways and opens scrolled to its top; no caption, list
+// item or value is cut; no group gets less room than its contents need; the
+// tab bar shows every tab whole; the grids show all their cells and the
+// monitor's report its leading columns. A screenshot of every page goes to
 // the test output.
 #include "ProgramLine.h"
 #include "UserActions.h"
@@ -229,79 +231,114 @@ const std::map<QString, QString> kReadButtons = {
     {"TtbshtORN47KR", "TsbReadDeviceParametersORN47KR"},
 };
 
+// The demo line's devices, the settings as the program installs them (code
+// page 1251: its unit lists and device names are the ones shown), the
+// program started on it (service: with "/tun") and every device found.
+void StartDemo(ProgramLine& line, bool service, std::vector<uint8_t>& polls) {
+    std::vector<hartsim::DeviceSpec> demo;
+    std::string error;
+    ASSERT_TRUE(hartsim::DemoDeviceSpecs(std::nullopt, demo, error)) << error;
+    for (const hartsim::DeviceSpec& spec : demo) {
+        line.Add(spec);
+        polls.push_back(spec.profile.pollingAddress);
+    }
+    std::filesystem::remove(line.dataFolder() + "Ombrel.ini");
+    const std::string install =
+        "bash '" OMBREL_SCRIPTS_DIR "/install-ombrel-ini.sh' '" + line.dataFolder() + "'";
+    ASSERT_EQ(std::system(install.c_str()), 0);
+    line.Start(service ? QStringList{"/tun"} : QStringList{});
+    line.form().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&line.form()));
+    for (uint8_t poll : polls)
+        ASSERT_TRUE(line.Identify(poll)) << int(poll);
+}
+
+// Selects the device and shows each of its visible tabs in turn, each opened
+// after the others were scrolled to their ends, and checks what it shows.
+// read: the service pages' read buttons are pressed too (the other pages
+// read when shown while the automatic reading is on). state: the screenshots'
+// name ends with it.
+void CheckEveryTab(ProgramLine& line, uint8_t poll, bool service, bool read, const QString& state) {
+    TTMainForm& form = line.form();
+    QTabWidget* pages = form.TPageControlWork;
+    ClickTab(pages, form.TtbshtDeviceConnection);
+    ASSERT_TRUE(line.Select(poll));
+    for (int tab = 0; tab < pages->count(); ++tab) {
+        if (!pages->isTabVisible(tab))
+            continue;
+        QWidget* sheet = pages->widget(tab);
+        const QString where = QString("%1%2 device %3, %4, %5")
+                                  .arg(service ? "/tun " : "")
+                                  .arg(poll)
+                                  .arg(pages->tabText(tab))
+                                  .arg(sheet->objectName())
+                                  .arg(state.isEmpty() ? "read" : state);
+        SCOPED_TRACE(where.toStdString());
+        ClickTab(pages, form.TtbshtDeviceConnection);
+        ScrollAllToTheEnd(form);
+        ClickTab(pages, sheet);
+        ASSERT_EQ(pages->currentWidget(), sheet);
+        QScrollArea* scroll = ScrollOf(sheet);
+        // The page and every part of it that scrolls by itself.
+        for (QScrollArea* part : sheet->findChildren<QScrollArea*>())
+            EXPECT_EQ(part->verticalScrollBar()->value(), 0)
+                << part->objectName().toStdString() << " did not open at its top";
+        if (read && kReadButtons.count(sheet->objectName()))
+            if (auto* button = form.findChild<QPushButton*>(kReadButtons.at(sheet->objectName())))
+                Click(button);
+        // The layouts settle as the user sees the page.
+        QTest::qWait(50);
+        const QStringList faults = Faults(sheet) + ColumnFaults(sheet) + TabBarFaults(pages);
+        EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
+        const QString name = QString("fit-%1-%2%3%4")
+                                 .arg(poll)
+                                 .arg(sheet->objectName())
+                                 .arg(service ? "-tun" : "")
+                                 .arg(state.isEmpty() ? "" : "-" + state);
+        if (scroll && scroll->verticalScrollBar()->maximum() > 0) {
+            std::printf("scrolls down: %s\n", where.toUtf8().constData());
+            // The whole page as well, below what the window shows.
+            SaveScreenshot(*scroll->widget(), name + "-whole.png");
+        }
+        SaveScreenshot(form, name + ".png");
+        line.boxes().Clear();
+    }
+}
+
 } // namespace
 
+// Each device in turn: its pages before their read, as the read of the
+// device before left them, then after their read.
 TEST(PageFit, EveryPageOfEveryDemoDeviceInBothModes) {
     for (const bool service : {false, true}) {
         SCOPED_TRACE(service ? "service mode" : "normal mode");
         ProgramLine line(1);
         std::vector<uint8_t> polls;
+        ASSERT_NO_FATAL_FAILURE(StartDemo(line, service, polls));
+        for (uint8_t poll : polls) {
+            line.state().SetAutoReadDeviceParametres(false);
+            ASSERT_NO_FATAL_FAILURE(CheckEveryTab(line, poll, service, false, "other"));
+            line.state().SetAutoReadDeviceParametres(true);
+            ASSERT_NO_FATAL_FAILURE(CheckEveryTab(line, poll, service, true, ""));
+        }
+    }
+}
+
+// The pages as a fresh start shows them with the automatic reading off:
+// nothing read yet.
+TEST(PageFit, EveryPageOfEveryDemoDeviceBeforeItsFirstRead) {
+    for (const bool service : {false, true}) {
+        SCOPED_TRACE(service ? "service mode" : "normal mode");
         std::vector<hartsim::DeviceSpec> demo;
         std::string error;
         ASSERT_TRUE(hartsim::DemoDeviceSpecs(std::nullopt, demo, error)) << error;
         for (const hartsim::DeviceSpec& spec : demo) {
-            line.Add(spec);
-            polls.push_back(spec.profile.pollingAddress);
-        }
-        // The settings as the program installs them (code page 1251): its
-        // unit lists and device names are the ones shown.
-        std::filesystem::remove(line.dataFolder() + "Ombrel.ini");
-        const std::string install =
-            "bash '" OMBREL_SCRIPTS_DIR "/install-ombrel-ini.sh' '" + line.dataFolder() + "'";
-        ASSERT_EQ(std::system(install.c_str()), 0);
-        line.Start(service ? QStringList{"/tun"} : QStringList{});
-        TTMainForm& form = line.form();
-        form.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-        for (uint8_t poll : polls)
-            ASSERT_TRUE(line.Identify(poll)) << int(poll);
-
-        QTabWidget* pages = form.TPageControlWork;
-        for (uint8_t poll : polls) {
-            ClickTab(pages, form.TtbshtDeviceConnection);
-            ASSERT_TRUE(line.Select(poll));
-            for (int tab = 0; tab < pages->count(); ++tab) {
-                if (!pages->isTabVisible(tab))
-                    continue;
-                QWidget* sheet = pages->widget(tab);
-                const QString where = QString("%1%2 device %3, %4")
-                                          .arg(service ? "/tun " : "")
-                                          .arg(poll)
-                                          .arg(pages->tabText(tab))
-                                          .arg(sheet->objectName());
-                SCOPED_TRACE(where.toStdString());
-                ClickTab(pages, form.TtbshtDeviceConnection);
-                ScrollAllToTheEnd(form);
-                ClickTab(pages, sheet);
-                ASSERT_EQ(pages->currentWidget(), sheet);
-                QScrollArea* scroll = ScrollOf(sheet);
-                // The page and every part of it that scrolls by itself.
-                for (QScrollArea* part : sheet->findChildren<QScrollArea*>())
-                    EXPECT_EQ(part->verticalScrollBar()->value(), 0)
-                        << part->objectName().toStdString() << " did not open at its top";
-                if (kReadButtons.count(sheet->objectName()))
-                    if (auto* read =
-                            form.findChild<QPushButton*>(kReadButtons.at(sheet->objectName())))
-                        Click(read);
-                // The layouts settle as the user sees the page.
-                QTest::qWait(50);
-                const QStringList faults =
-                    Faults(sheet) + ColumnFaults(sheet) + TabBarFaults(pages);
-                EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
-                if (scroll && scroll->verticalScrollBar()->maximum() > 0) {
-                    std::printf("scrolls down: %s\n", where.toUtf8().constData());
-                    // The whole page as well, below what the window shows.
-                    SaveScreenshot(*scroll->widget(), QString("fit-%1-%2%3-whole.png")
-                                                          .arg(poll)
-                                                          .arg(sheet->objectName())
-                                                          .arg(service ? "-tun" : ""));
-                }
-                SaveScreenshot(form, QString("fit-%1-%2%3.png")
-                                         .arg(poll)
-                                         .arg(sheet->objectName())
-                                         .arg(service ? "-tun" : ""));
-                line.boxes().Clear();
-            }
+            ProgramLine line(1);
+            std::vector<uint8_t> polls;
+            const uint8_t poll = spec.profile.pollingAddress;
+            ASSERT_NO_FATAL_FAILURE(StartDemo(line, service, polls));
+            line.state().SetAutoReadDeviceParametres(false);
+            ASSERT_NO_FATAL_FAILURE(CheckEveryTab(line, poll, service, false, "unread"));
         }
     }
 }

@@ -136,15 +136,19 @@ void TSpecificPage::BuildProtectionGroups(QVBoxLayout* column) {
     }
     TmskedKeypadPasswd = Named(new QLineEdit(TgrbxParamProtection), "TmskedKeypadPasswd");
     TmskedKeypadPasswd->hide();
-    TcmbxWriteProtection = combo("TcmbxWriteProtection");
-    passwordRow->addWidget(TcmbxWriteProtection, 1);
     passwordRow->addStretch(1);
+    // The write-protection list takes the digits' place on the models
+    // without a keypad password; where both show, it goes under them.
+    TcmbxWriteProtection = combo("TcmbxWriteProtection");
+    auto* passwordCell = new QVBoxLayout;
+    passwordCell->addLayout(passwordRow);
+    passwordCell->addWidget(TcmbxWriteProtection);
     TlblMagneticReed = Named(new QLabel("Обнуление от геркона"), "TlblMagneticReed");
     TcmbxMagneticReed = combo("TcmbxMagneticReed");
     TlblButton = Named(new QLabel("Обнуление от кнопки"), "TlblButton");
     TcmbxButton = combo("TcmbxButton");
     FProtectionRows->addWidget(TlblKeypadPasswd, 0, 0);
-    FProtectionRows->addLayout(passwordRow, 0, 1);
+    FProtectionRows->addLayout(passwordCell, 0, 1);
     FProtectionRows->addWidget(TlblButton, 2, 0);
     FProtectionRows->addWidget(TcmbxButton, 2, 1);
     PlaceReedRow(false);
