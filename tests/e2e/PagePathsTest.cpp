@@ -18,12 +18,15 @@
 #include "modemsim/ModemSimulator.h"
 #include "platform/Cp1251.h"
 
+#include <QApplication>
 #include <QChart>
 #include <QChartView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineSeries>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -32,6 +35,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <optional>
 
 using namespace std::chrono_literals;
 using namespace testsupport;
@@ -43,6 +47,12 @@ float FloatOf(const std::vector<uint8_t>& bytes, std::size_t at = 0) {
     std::memcpy(&value, bytes.data() + at, sizeof value);
     return value;
 }
+
+// A step of a path: the press of a button, or the text typed into an edit.
+struct Step {
+    const char* control;
+    const char* text = nullptr;
+};
 
 // The line of the paths: every device the pages need, in service mode with
 // editing, identified and listed.
@@ -97,6 +107,12 @@ struct PathLine {
     void Type(const char* edit, const QString& text) {
         if (auto* e = Named<QLineEdit>(edit))
             Retype(e, text);
+    }
+    void Take(const Step& step) {
+        if (step.text)
+            Type(step.control, step.text);
+        else
+            Press(step.control);
     }
     QStringList Texts() {
         QStringList out;
@@ -246,11 +262,6 @@ TEST(PagePath, AnotherDeviceEmptiesWhatThePageShowed) {
 // the voltage trim, each to its end on a device at address 0 (a device at
 // another address is in multidrop mode: its loop current is not fixed).
 TEST(PagePath, TrimsAndCalibrationsToTheirEnd) {
-    // A step presses the button, or types the text into the edit.
-    struct Step {
-        const char* control;
-        const char* text = nullptr;
-    };
     struct Procedure {
         const char* name;
         const char* model;
@@ -327,16 +338,122 @@ TEST(PagePath, TrimsAndCalibrationsToTheirEnd) {
                 c.setUp(d);
         });
         p.Open(0, c.sheet);
-        for (const Step& step : c.steps) {
-            if (step.text)
-                p.Type(step.control, step.text);
-            else
-                p.Press(step.control);
-        }
+        for (const Step& step : c.steps)
+            p.Take(step);
         EXPECT_TRUE(p.Texts().contains(c.done)) << BoxTexts(p.line.boxes());
         EXPECT_FALSE(p.Texts().join("\n").contains("Ошибка")) << BoxTexts(p.line.boxes());
         p.Dev(0, c.check);
         EXPECT_EQ(p.line.state().ExchangeBusy(), 0);
+    }
+}
+
+// The program's own message boxes, each closed with Escape once it is up, in
+// place of the scripted ones for as long as this lives.
+struct RealBoxes {
+    MessageBoxPresenter previous;
+    RealBoxes() {
+        previous = SetMessageBoxPresenter([](const MessageBoxRequest& request) {
+            QTimer poll;
+            poll.setInterval(5);
+            QObject::connect(&poll, &QTimer::timeout, [&poll] {
+                if (QWidget* box = QApplication::activeModalWidget()) {
+                    poll.stop();
+                    QTest::keyClick(box, Qt::Key_Escape);
+                }
+            });
+            poll.start();
+            return ShowMessageBoxModal(request);
+        });
+    }
+    ~RealBoxes() { SetMessageBoxPresenter(std::move(previous)); }
+};
+
+// An action leaves the focus on the control that had it and the page scrolled
+// where it was, whatever its lock disabled meanwhile (the button, or the
+// whole sheet around a focused edit), also across a real box; a control that
+// the procedure focuses itself keeps the focus.
+TEST(PagePath, AnActionLeavesTheFocusAndTheScrollWhereTheyWere) {
+    struct Case {
+        const char* name;
+        const char* model;
+        const char* sheet;
+        std::vector<Step> steps; // the last one the press of a button
+        const char* focused;     // the control with the focus afterwards
+        // The control focused before the press, which then comes from the
+        // keyboard; none: the press is a click, which focuses the button.
+        const char* focusedBefore = nullptr;
+        bool realBoxes = false;
+    };
+    const Case cases[] = {
+        {"0-5 mA coefficients read",
+         "E330",
+         "TtbshtLoopCurrent",
+         {{"TsbCalibrCoeffRead0_5mA"}},
+         "TsbCalibrCoeffRead0_5mA"},
+        {"4-20 mA coefficients read",
+         "E330",
+         "TtbshtLoopCurrent",
+         {{"TsbCalibrCoeffRead4_20mA"}},
+         "TsbCalibrCoeffRead4_20mA"},
+        {"trim reset and its box",
+         "E30D",
+         "TtbshtDeviceParametersSpecific",
+         {{"TbtnResetDeviceVariableTrim"}},
+         "TbtnResetDeviceVariableTrim",
+         nullptr,
+         true},
+        {"the sheet disabled around the focused edit",
+         "E0CB-v1",
+         "TtbshtVerill",
+         {{"TsbReadDeviceParametersVerill"}},
+         "TedaVerillM0",
+         "TedaVerillM0"},
+        {"a point button focuses its edit",
+         "E330",
+         "TtbshtLoopCurrent",
+         {{"TsbFixedLoopCurrentCalibration0_5mA"}, {"TsbFixedLoopCurrent0_1mA"}},
+         "TedaLoopCurrent0_1mA"},
+        {"a bad coefficient focuses its edit",
+         "E330",
+         "TtbshtLoopCurrent",
+         {{"TsbCalibrCoeffRead0_5mA"},
+          {"TedaCalibrCoeffA0_5mA", "1,2.3"},
+          {"TsbCalibrCoeffWrite0_5mA"}},
+         "TedaCalibrCoeffA0_5mA"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PathLine p({{c.model, 0}}, [](uint8_t, hartsim::Device& d) { d.maker122.outputKind = 0; });
+        p.form().activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&p.form()));
+        p.Open(0, c.sheet);
+        auto* scroll = p.Named(c.sheet)->findChild<QScrollArea*>();
+        ASSERT_NE(scroll, nullptr);
+        for (std::size_t i = 0; i + 1 < c.steps.size(); ++i)
+            p.Take(c.steps[i]);
+        auto* pressed = p.Named<QPushButton>(c.steps.back().control);
+        ASSERT_NE(pressed, nullptr);
+        ASSERT_TRUE(pressed->isEnabled());
+        scroll->ensureWidgetVisible(pressed);
+        const int top = scroll->verticalScrollBar()->value();
+        {
+            std::optional<RealBoxes> real;
+            if (c.realBoxes)
+                real.emplace();
+            if (c.focusedBefore) {
+                p.Named(c.focusedBefore)->setFocus();
+                pressed->click();
+            } else {
+                Click(pressed);
+            }
+        }
+        // A closed box leaves the window to the window manager to activate.
+        p.form().activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&p.form()));
+        QWidget* focus = QApplication::focusWidget();
+        EXPECT_EQ(focus ? focus->objectName().toStdString() : std::string(), c.focused)
+            << BoxTexts(p.line.boxes());
+        EXPECT_EQ(scroll->verticalScrollBar()->value(), top);
     }
 }
 
