@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTime>
@@ -158,8 +159,18 @@ void TTMainForm::BuildStatusDescription() {
     // The pages and the panel itself put the panel away.
     auto* watcher = new PointerMoveWatcher(this);
     watcher->Watch(TPageControlWork);
-    for (int i = 0; i < TPageControlWork->count(); ++i)
-        watcher->Watch(TPageControlWork->widget(i));
+    for (int i = 0; i < TPageControlWork->count(); ++i) {
+        QWidget* sheet = TPageControlWork->widget(i);
+        watcher->Watch(sheet);
+        // A page that scrolls covers its sheet: its scroll area, the area's
+        // viewport and the page in it stand for the sheet.
+        for (QScrollArea* scroll :
+             sheet->findChildren<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly)) {
+            watcher->Watch(scroll);
+            watcher->Watch(scroll->viewport());
+            watcher->Watch(scroll->widget());
+        }
+    }
     for (const char* name :
          {"TgrbxDeviceInformationEvent", "TgrbxDeviceParamtersEvent", "TgrbxSetPrimaryVariableZero",
           "TgrbxDeviceParamtersSpecificEvent", "TgrbxResetToFactorySettings", "TgrbxCalibrationKXC",

@@ -11,11 +11,14 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace {
 
@@ -260,6 +263,31 @@ TEST_F(StatusLampsTest, DescriptionPanelOpensAfterThePointerRestsOnTheLamps) {
     EXPECT_FALSE(panel->isHidden());
     form.TsbCloseFieldDeviceStatusDescription->click();
     EXPECT_TRUE(panel->isHidden());
+}
+
+// The pointer over a bare part of a page (the page that fills its tab sheet,
+// not one of its controls) puts the panel away.
+TEST_F(StatusLampsTest, DescriptionPanelGoesOverABarePartOfAPage) {
+    TTMainForm& form = Create();
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    form.TPageControlWork->setCurrentWidget(form.TtbshtDeviceParameters);
+    auto* scroll = form.TtbshtDeviceParameters->findChild<QScrollArea*>();
+    ASSERT_NE(scroll, nullptr);
+    QWidget* page = scroll->widget();
+    // A point of the page itself, away from the panel.
+    const QRect panel = form.TpnlFieldDeviceStatusDescription->geometry();
+    std::optional<QPoint> bare;
+    for (int y = 0; y < scroll->viewport()->height() && !bare; y += 4)
+        for (int x = 0; x < scroll->viewport()->width() && !bare; x += 4)
+            if (QPoint at = page->mapFrom(scroll->viewport(), QPoint(x, y));
+                !page->childAt(at) && !panel.contains(page->mapTo(&form, at)))
+                bare = page->mapTo(&form, at);
+    ASSERT_TRUE(bare);
+    form.TTimerFieldDeviceStatusDescriptionTimer();
+    ASSERT_FALSE(form.TpnlFieldDeviceStatusDescription->isHidden());
+    QTest::mouseMove(&form, *bare);
+    EXPECT_TRUE(form.TpnlFieldDeviceStatusDescription->isHidden());
 }
 
 TEST_F(StatusLampsTest, PointerOnALampHighlightsItsLine) {
