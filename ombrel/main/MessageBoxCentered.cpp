@@ -1,12 +1,16 @@
 #include "MessageBoxCentered.h"
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QSpacerItem>
+#include <QStyle>
 #include <QWidget>
 
-#include <vector>
+#include <algorithm>
 
 namespace {
 
@@ -73,58 +77,87 @@ QPoint CenteredBoxPosition(const QRect& ownerFrame, const QSize& box, const QRec
     return {x, y};
 }
 
+int CaptionBoxWidth(const QString& caption, const QStyle& style) {
+    // Window managers mostly draw the title in bold.
+    QFont font = QApplication::font("QMdiSubWindowTitleBar");
+    font.setBold(true);
+    const int bar = style.pixelMetric(QStyle::PM_TitleBarHeight);
+    // The icon and the buttons are squares of the bar's height at least.
+    const int icon = std::max(style.pixelMetric(QStyle::PM_SmallIconSize), bar);
+    const int button = std::max(style.pixelMetric(QStyle::PM_TitleBarButtonSize), bar);
+    const int frame = style.pixelMetric(QStyle::PM_MdiSubWindowFrameWidth);
+    return QFontMetrics(font).horizontalAdvance(caption) + icon + 3 * button + 2 * frame;
+}
+
+std::unique_ptr<QMessageBox> BuildMessageBox(const MessageBoxRequest& request) {
+    QWidget* ownerWindow = request.owner ? request.owner->window() : nullptr;
+    auto box = std::make_unique<QMessageBox>(IconOf(request.type), request.caption, request.text,
+                                             QMessageBox::NoButton, ownerWindow);
+    // The buttons say what they say on a Russian desktop, whatever the
+    // desktop's language.
+    auto add = [&](QMessageBox::StandardButton which, const char* text) {
+        QPushButton* button = box->addButton(which);
+        button->setText(QString::fromUtf8(text));
+        return button;
+    };
+    QPushButton* first = nullptr;
+    switch (request.type & MB_BUTTONS_MASK) {
+    case MB_OKCANCEL:
+        first = add(QMessageBox::Ok, kOkText);
+        box->setEscapeButton(add(QMessageBox::Cancel, kCancelText));
+        break;
+    case MB_YESNO:
+        first = add(QMessageBox::Yes, kYesText);
+        add(QMessageBox::No, kNoText);
+        break;
+    case MB_YESNOCANCEL:
+        first = add(QMessageBox::Yes, kYesText);
+        add(QMessageBox::No, kNoText);
+        box->setEscapeButton(add(QMessageBox::Cancel, kCancelText));
+        break;
+    default:
+        first = add(QMessageBox::Ok, kOkText);
+        box->setEscapeButton(first);
+        break;
+    }
+    box->setDefaultButton(first);
+    // Qt widens a box for its caption by too little for the title bar's
+    // icon and buttons: a row of the box's own grid keeps the room.
+    if (auto* grid = qobject_cast<QGridLayout*>(box->layout())) {
+        const QMargins margins = grid->contentsMargins();
+        int width =
+            CaptionBoxWidth(request.caption, *box->style()) - margins.left() - margins.right();
+        if (QScreen* screen = ownerWindow ? ownerWindow->screen() : QApplication::primaryScreen())
+            width = std::min(width, screen->availableGeometry().width() / 2);
+        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+    }
+    if (ownerWindow) {
+        box->adjustSize();
+        QScreen* screen = ownerWindow->screen();
+        QRect work = screen ? screen->availableGeometry() : ownerWindow->frameGeometry();
+        box->move(CenteredBoxPosition(ownerWindow->frameGeometry(), box->size(), work));
+    }
+    return box;
+}
+
 int ShowMessageBoxModal(const MessageBoxRequest& request) {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
         return 0;
-    QWidget* ownerWindow = request.owner ? request.owner->window() : nullptr;
-    QMessageBox box(IconOf(request.type), request.caption, request.text, QMessageBox::NoButton,
-                    ownerWindow);
-    struct Choice {
-        QAbstractButton* button;
-        int result;
-    };
-    std::vector<Choice> choices;
-    // The buttons say what they say on a Russian desktop, whatever the
-    // desktop's language.
-    auto add = [&](QMessageBox::StandardButton which, const char* text, int result) {
-        QPushButton* button = box.addButton(which);
-        button->setText(QString::fromUtf8(text));
-        choices.push_back({button, result});
-    };
-    switch (request.type & MB_BUTTONS_MASK) {
-    case MB_OKCANCEL:
-        add(QMessageBox::Ok, kOkText, IDOK);
-        add(QMessageBox::Cancel, kCancelText, IDCANCEL);
-        box.setEscapeButton(choices.back().button);
-        break;
-    case MB_YESNO:
-        add(QMessageBox::Yes, kYesText, IDYES);
-        add(QMessageBox::No, kNoText, IDNO);
-        break;
-    case MB_YESNOCANCEL:
-        add(QMessageBox::Yes, kYesText, IDYES);
-        add(QMessageBox::No, kNoText, IDNO);
-        add(QMessageBox::Cancel, kCancelText, IDCANCEL);
-        box.setEscapeButton(choices.back().button);
-        break;
+    const std::unique_ptr<QMessageBox> box = BuildMessageBox(request);
+    box->exec();
+    switch (box->standardButton(box->clickedButton())) {
+    case QMessageBox::Ok:
+        return IDOK;
+    case QMessageBox::Cancel:
+        return IDCANCEL;
+    case QMessageBox::Yes:
+        return IDYES;
+    case QMessageBox::No:
+        return IDNO;
     default:
-        add(QMessageBox::Ok, kOkText, IDOK);
-        box.setEscapeButton(choices.back().button);
-        break;
+        // Closed by the window's close box: the escape button's answer, as
+        // the system box gives it; a Yes/No box cannot be closed that way.
+        return (request.type & MB_BUTTONS_MASK) == MB_YESNO ? IDNO : IDCANCEL;
     }
-    box.setDefaultButton(qobject_cast<QPushButton*>(choices.front().button));
-    if (ownerWindow) {
-        box.adjustSize();
-        QScreen* screen = ownerWindow->screen();
-        QRect work = screen ? screen->availableGeometry() : ownerWindow->frameGeometry();
-        box.move(CenteredBoxPosition(ownerWindow->frameGeometry(), box.size(), work));
-    }
-    box.exec();
-    QAbstractButton* clicked = box.clickedButton();
-    for (const Choice& c : choices)
-        if (c.button == clicked)
-            return c.result;
-    // Closed by the window's close box: the escape button's answer, as the
-    // system box gives it; a Yes/No box cannot be closed that way.
-    return (request.type & MB_BUTTONS_MASK) == MB_YESNO ? IDNO : IDCANCEL;
 }

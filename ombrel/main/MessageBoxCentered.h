@@ -10,7 +10,10 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
+class QMessageBox;
+class QStyle;
 class QWidget;
 
 // Message-box styles (buttons | icon) and results, with the numbering of the
@@ -52,6 +55,15 @@ int MessageBoxCentered(QWidget* owner, const QString& text, const QString& capti
 
 // The default presenter: a modal QMessageBox at CenteredBoxPosition.
 int ShowMessageBoxModal(const MessageBoxRequest& request);
+
+// The box that the default presenter shows, built and placed but not shown:
+// its icon, its buttons (with their Russian texts) and room for its caption.
+std::unique_ptr<QMessageBox> BuildMessageBox(const MessageBoxRequest& request);
+
+// The width a box needs to show its caption whole in its title bar: the
+// caption in the title font, with room for the bar's icon and its three
+// buttons.
+int CaptionBoxWidth(const QString& caption, const QStyle& style);
 
 // Where a box of size `box` goes over an owner window whose frame is
 // `ownerFrame`: centre on the owner's centre (halves truncated toward zero),

@@ -119,3 +119,19 @@ TEST(MessageBoxCentered, ButtonsSayWhatTheySayOnARussianDesktop) {
         EXPECT_EQ(texts, expected) << c.type;
     }
 }
+
+// A long caption over a short text: the box is wide enough for the caption
+// in the title bar, beside the bar's icon and its three buttons.
+TEST(MessageBoxCentered, WideEnoughForItsCaption) {
+    QWidget owner;
+    owner.resize(832, 547);
+    const MessageBoxRequest request{&owner, "Ошибка чтения из порта.", "Ошибка в HART библиотеке.",
+                                    MB_OK | MB_ICONERROR};
+    const std::unique_ptr<QMessageBox> box = BuildMessageBox(request);
+    box->show();
+    const int need = CaptionBoxWidth(request.caption, *box->style());
+    EXPECT_GE(box->width(), need);
+    // More than the caption alone.
+    EXPECT_GT(need, box->fontMetrics().horizontalAdvance(request.caption) + 50);
+    box->hide();
+}
