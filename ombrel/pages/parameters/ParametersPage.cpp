@@ -143,7 +143,10 @@ void TParametersPage::Build() {
     TcmbxVarSlot3 = combo("TcmbxVarSlot3");
     for (QComboBox* units : {TcmbxVarSlot0, TcmbxVarSlot1, TcmbxVarSlot2, TcmbxVarSlot3})
         SetDropDownCount(units, 12);
-    TchbxWriteProtection = Named(new QCheckBox("Защита от записи"), "TchbxWriteProtection");
+    // The check box of the write-protect code stays out of sight: the edit
+    // shows the protection.
+    TchbxWriteProtection = Named(new QCheckBox(main), "TchbxWriteProtection");
+    TchbxWriteProtection->hide();
     TedaWriteProtection = edit("TedaWriteProtection");
     TedaWriteProtection->setReadOnly(true);
     mainRows->addRow(TlblProfile, TcmbxProfile);
@@ -155,7 +158,7 @@ void TParametersPage::Build() {
     mainRows->addRow("Единицы SV:", TcmbxVarSlot1);
     mainRows->addRow("Единицы TV:", TcmbxVarSlot2);
     mainRows->addRow(wrapped("Единицы измерения четвертой переменной"), TcmbxVarSlot3);
-    mainRows->addRow(TchbxWriteProtection, TedaWriteProtection);
+    mainRows->addRow("Защита от записи:", TedaWriteProtection);
     left->addWidget(main);
 
     // Transducer information, and inside it the temperature sensor.

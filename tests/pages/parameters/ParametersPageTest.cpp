@@ -10,6 +10,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFormLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -509,6 +510,28 @@ TEST(ParametersReadTest, PagesShowTheDeviceValues) {
     EXPECT_EQ(page.TedaPV_upper->text(), "250");
     EXPECT_FALSE(page.TcmbxPV_transfer_func->isEnabled());
     EXPECT_EQ(ControlColor(page.TcmbxPV_transfer_func), clWindow);
+}
+
+// The protection shows in its read-only edit under a caption; the check box
+// of its code is out of sight, and a click on it only sets it back to the
+// device's code.
+TEST(ParametersReadTest, WriteProtectionShownByItsEdit) {
+    ModelLine m({{"E0CA", 1}});
+    m.line.sim().WithDevice(m.devices[0],
+                            [](hartsim::Device& d) { d.common.writeProtected = true; });
+    TParametersPage& page = m.page();
+    m.Read();
+    EXPECT_EQ(page.TedaWriteProtection->text(), "Включена");
+    EXPECT_TRUE(page.TedaWriteProtection->isVisibleTo(&page));
+    auto* rows = qobject_cast<QFormLayout*>(page.TedaWriteProtection->parentWidget()->layout());
+    ASSERT_NE(rows, nullptr);
+    auto* caption = qobject_cast<QLabel*>(rows->labelForField(page.TedaWriteProtection));
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->text(), "Защита от записи:");
+    EXPECT_FALSE(page.TchbxWriteProtection->isVisibleTo(&page));
+    page.TchbxWriteProtection->setChecked(false);
+    page.TchbxWriteProtectionClick();
+    EXPECT_TRUE(page.TchbxWriteProtection->isChecked());
 }
 
 // A variant-1 device shows its peak detector, polarity and sensor
