@@ -1,6 +1,7 @@
 #include "DevicePage.h"
 
 #include "DeviceIdentity.h"
+#include "FocusKeeper.h"
 #include "MessageBoxCentered.h"
 #include "NumberFormat.h"
 #include "Ombrel_PRG.h"
@@ -37,7 +38,7 @@ TDevicePage::TDevicePage(TTMainForm& form, QWidget* sheet, const char* name)
     fill->addWidget(scroll);
     FScroll = scroll;
     sheet->installEventFilter(this);
-    connect(qApp, &QApplication::focusChanged, this, &TDevicePage::FocusChanged);
+    FFocusKeeper = new TFocusKeeper(this);
 }
 
 void TDevicePage::OnSheetShow(std::function<void()> handler) {
@@ -45,9 +46,6 @@ void TDevicePage::OnSheetShow(std::function<void()> handler) {
 }
 
 bool TDevicePage::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == FFocusHeldFor && event->type() == QEvent::EnabledChange &&
-        FFocusHeldFor->isEnabled())
-        ReturnFocus();
     if (watched == FSheet && event->type() == QEvent::Show) {
         // The page opens at its top, whatever part of it was shown last; so
         // does a part of it that scrolls by itself.
@@ -69,41 +67,11 @@ bool TDevicePage::eventFilter(QObject* watched, QEvent* event) {
 
 bool TDevicePage::focusNextPrevChild(bool next) {
     // Disabling the focused control moves the focus on through here (its
-    // parent enabled): the focus is held for it instead.
-    QWidget* focus = window()->focusWidget();
-    if (focus && !focus->isEnabled() && isAncestorOf(focus)) {
-        HoldFocusOf(focus);
+    // parent enabled): the focus is held for it instead, and the page does
+    // not scroll to the next control.
+    if (FFocusKeeper->HoldDisabledFocus())
         return true;
-    }
     return QWidget::focusNextPrevChild(next);
-}
-
-void TDevicePage::FocusChanged(QWidget* old, QWidget* now) {
-    // Disabling a group, or the sheet, clears the focus of the control in it.
-    if (!now && old && !old->isEnabled() && isVisible() && isAncestorOf(old))
-        HoldFocusOf(old);
-}
-
-void TDevicePage::HoldFocusOf(QWidget* control) {
-    if (FFocusHeldFor != control) {
-        if (FFocusHeldFor)
-            FFocusHeldFor->removeEventFilter(this);
-        FFocusHeldFor = control;
-        control->installEventFilter(this);
-    }
-    // The window itself holds it: a lock may disable the whole sheet, and a
-    // box closed meanwhile hands the focus back to it.
-    window()->setFocus(Qt::OtherFocusReason);
-}
-
-void TDevicePage::ReturnFocus() {
-    QWidget* control = FFocusHeldFor;
-    control->removeEventFilter(this);
-    FFocusHeldFor = nullptr;
-    // Only while the window still holds it: an edit that a procedure focused
-    // meanwhile, or the user's click elsewhere, keeps the focus.
-    if (window()->focusWidget() == window() && control->isVisible())
-        control->setFocus(Qt::OtherFocusReason);
 }
 
 void TDevicePage::RunShowHandler() {

@@ -7,7 +7,6 @@
 
 #include "MessageBoxCentered.h"
 
-#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -24,6 +23,7 @@ class QScrollArea;
 class QComboBox;
 class QLineEdit;
 class QTableWidget;
+class TFocusKeeper;
 class TTMainForm;
 
 // What a page's reads really filled, per slot: a set of the page's groups
@@ -170,21 +170,12 @@ private:
     // The OnShow handler, after the tab change has been painted.
     void RunShowHandler();
 
-    // A control of the page that had the focus is disabled (an action locks
-    // the page): the window holds the focus instead of handing it on to the
-    // next control, which would scroll the page to it, and the control gets
-    // it back when it is enabled again, unless the focus went elsewhere
-    // meanwhile (a procedure focused an edit, the user clicked).
-    void HoldFocusOf(QWidget* control);
-    void FocusChanged(QWidget* old, QWidget* now);
-    void ReturnFocus();
-
     // The device of the last selection.
     DeviceKey FSelectedDevice;
     QWidget* FSheet;
     QScrollArea* FScroll = nullptr;
     std::function<void()> FShowHandler;
     bool FShowQueued = false;
-    // The disabled control whose focus the window holds.
-    QPointer<QWidget> FFocusHeldFor;
+    // The focus stays where it was while an action locks the page.
+    TFocusKeeper* FFocusKeeper = nullptr;
 };

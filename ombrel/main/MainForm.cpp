@@ -4,6 +4,7 @@
 
 #include "DeviceInformationPage.h"
 #include "FloatKeyFilter.h"
+#include "FocusKeeper.h"
 #include "IdentityRows.h"
 
 #include <QAction>
@@ -249,6 +250,8 @@ std::array<TShape*, 8> TTMainForm::StatusLamps() const {
 
 void TTMainForm::BuildConnectionPage() {
     auto* page = new QHBoxLayout(TtbshtDeviceConnection);
+    // A search or an address write leaves the focus where it was.
+    new TFocusKeeper(TtbshtDeviceConnection);
 
     // Left: the device list, the port and the search.
     auto* left = new QVBoxLayout;

@@ -2,11 +2,13 @@
 // the broadcast search, with the real library and simulated devices.
 #include "ProgramLine.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -106,6 +108,24 @@ TEST(SearchTest, DeviceAtAddressZeroEndsTheWalk) {
     EXPECT_EQ(form.TlbxDevicesList->currentRow(), 0);
     EXPECT_EQ(line.boxes().Count(), 0u);
     ExpectIdleControls(form);
+}
+
+// The search disables its button while it runs: the focus stays with the
+// button, not with the control after it, and is the button's again after.
+TEST(SearchTest, SearchLeavesTheFocusOnItsButton) {
+    ProgramLine line(1);
+    line.Add(At(0, 0xE0CA));
+    line.Start();
+    TTMainForm& form = line.form();
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    form.TsbSearchDevices->setFocus();
+
+    form.TsbSearchDevices->click();
+    ASSERT_TRUE(line.WaitUntil([&] { return SearchEnded(line); }));
+    EXPECT_EQ(Lines(form), QStringList({"00 - Тип (0xE0CA)"}));
+    EXPECT_EQ(QApplication::focusWidget(), form.TsbSearchDevices);
 }
 
 TEST(SearchTest, UnopenablePortIsReportedAndEndsTheSearch) {
