@@ -403,3 +403,49 @@ TEST(PageFit, ParametersCaptionsAndUnitLists) {
         EXPECT_EQ(group->title(), QString::fromUtf8(title));
     }
 }
+
+// The Specific page while a trim runs: the two-point trim shows the limits
+// of its points and their unit, the range trim the measured value; the page
+// still fits. Each device of the demo whose page has the trim.
+TEST(PageFit, SpecificPageDuringItsTrims) {
+    for (const bool service : {false, true}) {
+        SCOPED_TRACE(service ? "service mode" : "normal mode");
+        ProgramLine line(1);
+        std::vector<uint8_t> polls;
+        ASSERT_NO_FATAL_FAILURE(StartDemo(line, service, polls));
+        TTMainForm& form = line.form();
+        QWidget* sheet = form.TtbshtDeviceParametersSpecific;
+        for (uint8_t poll : polls) {
+            SCOPED_TRACE(QString("device %1").arg(poll).toStdString());
+            ClickTab(form.TPageControlWork, form.TtbshtDeviceConnection);
+            ASSERT_TRUE(line.Select(poll));
+            if (!form.TPageControlWork->isTabVisible(form.TPageControlWork->indexOf(sheet)))
+                continue;
+            ClickTab(form.TPageControlWork, sheet);
+            line.WaitUntil([&] { return line.state().ExchangeBusy() == 0; });
+            const std::pair<const char*, const char*> trims[] = {
+                {"TsbTransducerTrimProcedureStart", "TsbTransducerTrimProcedureStop"},
+                {"TsbTransducerDiapProcedureDiapStart", "TsbTransducerDiapProcedureStop"},
+            };
+            for (const auto& [start, stop] : trims) {
+                auto* button = form.findChild<QPushButton*>(start);
+                ASSERT_NE(button, nullptr);
+                if (!button->isVisibleTo(sheet) || !button->isEnabled())
+                    continue;
+                SCOPED_TRACE(start);
+                Click(button);
+                QTest::qWait(300);
+                const QStringList faults = Faults(sheet);
+                EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
+                SaveScreenshot(form, QString("fit-%1-%2%3-trim.png")
+                                         .arg(poll)
+                                         .arg(start)
+                                         .arg(service ? "-tun" : ""));
+                if (auto* cancel = form.findChild<QPushButton*>(stop); cancel->isEnabled())
+                    Click(cancel);
+                line.WaitUntil([&] { return line.state().ThreadRunning() == 0; });
+                line.boxes().Clear();
+            }
+        }
+    }
+}

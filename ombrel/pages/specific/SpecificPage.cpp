@@ -230,9 +230,13 @@ void TSpecificPage::BuildTrimGroups(QVBoxLayout* column) {
     trim->addWidget(new QLabel("Минимальная разность"), 2, 0);
     trim->addWidget(TlblMinimumDifferentialValue, 2, 1);
     trim->addWidget(TlblTrimValueEngCode, 2, 2);
-    trim->addWidget(TsbTransducerTrimProcedureStart, 3, 0);
-    trim->addWidget(TsbTransducerTrimProcedureStop, 3, 1);
-    trim->addWidget(TbtnResetDeviceVariableTrim, 3, 2);
+    // The buttons in a row of their own: the limits that a trim shows
+    // beside the points then take no more room than the group has.
+    auto* trimButtons = new QHBoxLayout;
+    trimButtons->addWidget(TsbTransducerTrimProcedureStart);
+    trimButtons->addWidget(TsbTransducerTrimProcedureStop);
+    trimButtons->addWidget(TbtnResetDeviceVariableTrim);
+    trim->addLayout(trimButtons, 3, 0, 1, 4);
     column->addWidget(TgrbxTransducerTrimProcedure);
 
     TgrbxTransducerTrimProcedureWSK =
