@@ -205,6 +205,18 @@ void TDevicePage::ReportNotRead() {
                        "Запись параметров", MB_OK | MB_ICONWARNING);
 }
 
+void TDevicePage::ReportWriteEnd(bool written, uint32_t unread) {
+    if (!written) {
+        ReportNothingWritten(unread);
+        return;
+    }
+    if (unread)
+        MessageBoxCentered(&Form,
+                           "Параметры прибора не прочитаны. Часть значений в прибор не записана.\n"
+                           "Прочитайте параметры и повторите запись.",
+                           "Запись параметров", MB_OK | MB_ICONWARNING);
+}
+
 void TDevicePage::ReportNothingWritten(uint32_t unread) {
     if (unread) {
         ReportNotRead();

@@ -156,6 +156,12 @@ protected:
     // out entries that no read of the selected device filled (unread: the
     // page's groups of them), else the box of a page without changes.
     void ReportNothingWritten(uint32_t unread);
+    // The end of a write, before its read again: entries left out for want
+    // of a read (unread) are said with the refusal box, also when other
+    // fields were written (its first line then says that part was not
+    // written); a write that sent nothing and left nothing out gets the box
+    // of a page without changes.
+    void ReportWriteEnd(bool written, uint32_t unread);
 
     // Runs handler each time the page's tab sheet is shown (the tab's OnShow),
     // once the tab change has been painted (queued).
