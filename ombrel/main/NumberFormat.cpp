@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <limits>
 
 namespace ombrel {
@@ -222,11 +220,14 @@ std::string FormatCalibrationFloat(double value, int digits, int maxFixedExponen
         return value < 0 ? "-INF" : "INF";
     if (value == 0)
         return "0";
-    // d.ddd...e+xx with digits significant digits.
+    // d.ddd...e+xx with digits significant digits, '.' whatever the locale.
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.*e", digits - 1, std::fabs(value));
-    const char* e = std::strchr(buffer, 'e');
-    const int exponent10 = std::atoi(e + 1); // value = d.ddd x 10^exponent10
+    const char* end = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
+                                    std::chars_format::scientific, digits - 1)
+                          .ptr;
+    const char* e = std::find(static_cast<const char*>(buffer), end, 'e');
+    int exponent10 = 0; // value = d.ddd x 10^exponent10
+    std::from_chars(e + (e[1] == '+' ? 2 : 1), end, exponent10);
     std::string mantissa;
     for (const char* p = buffer; p < e; ++p)
         if (*p != '.')
