@@ -8,6 +8,7 @@ packages=(
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl-dev
     clang-format fonts-dejavu-core qt6-translations-l10n
+    locales
 )
 
 missing=()

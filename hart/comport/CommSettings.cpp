@@ -1,14 +1,14 @@
 #include "CommSettings.h"
 
 #include "hart/HARTErrors.h"
+#include "platform/CLocaleNumbers.h"
 #include "platform/Ini.h"
 #include "platform/Paths.h"
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 namespace hart {
@@ -54,7 +54,7 @@ bool ParseDecimalSetting(std::string_view text, double& value) {
     std::replace(s.begin(), s.end(), ',', '.');
     const char* begin = s.c_str();
     char* end = nullptr;
-    double v = std::strtod(begin, &end);
+    double v = platform::StrToDouble(begin, &end);
     if (end == begin)
         return false;
     if (!std::isfinite(v))
@@ -64,9 +64,15 @@ bool ParseDecimalSetting(std::string_view text, double& value) {
 }
 
 std::string FormatG(double value) {
+    // "%G" is "%g" with capitals; to_chars with a precision prints as printf
+    // does in the "C" locale.
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%G", value);
-    return buf;
+    const auto result = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 6);
+    std::string text(buf, result.ptr);
+    for (char& c : text)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return text;
 }
 
 uint32_t ReadCommSettings(const std::string& path, int32_t* rtsAuto, CommTimeouts& t,

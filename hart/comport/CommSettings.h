@@ -57,12 +57,14 @@ uint32_t ReadCommSettings(const std::string& path, int32_t* rtsAuto, CommTimeout
                           RtsDelays& delays);
 
 // The number rule of ClrRTS_delay_multiplier: every ',' counts as '.', and
-// the whole text must be one decimal number. value receives the number read
-// up to the first character that does not belong to it (unchanged when none
-// could be read); the result tells whether nothing else stood in the text.
+// the whole text must be one decimal number, '.' being its point whatever the
+// process's locale. value receives the number read up to the first character
+// that does not belong to it (unchanged when none could be read); the result
+// tells whether nothing else stood in the text.
 bool ParseDecimalSetting(std::string_view text, double& value);
 
-// printf's "%G" of a value: the text that stands for a missing key.
+// printf's "%G" of a value in the "C" locale: the text that stands for a
+// missing key.
 std::string FormatG(double value);
 
 } // namespace hart

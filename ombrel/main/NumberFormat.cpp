@@ -1,11 +1,11 @@
 #include "NumberFormat.h"
 
+#include "platform/CLocaleNumbers.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <limits>
 
 namespace ombrel {
@@ -166,14 +166,17 @@ std::string FormatFloatValue(bool fixed, int precision, int digits, float value)
     return FormatFixed(v, 15, 0);
 }
 
-std::optional<float> ParseFloatText(std::string_view text) {
+namespace {
+
+// The text of ParseFloatText's form, without the blanks around it and
+// without a '+' in front; nothing for a text of any other form.
+std::optional<std::string_view> NumberForm(std::string_view text) {
     auto isBlank = [](char c) { return c == ' ' || c == '\t'; };
     while (!text.empty() && isBlank(text.front()))
         text.remove_prefix(1);
     while (!text.empty() && isBlank(text.back()))
         text.remove_suffix(1);
     auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
-    // Check the whole form first; the conversion below is more lenient.
     std::size_t i = 0;
     bool plus = false;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
@@ -206,13 +209,36 @@ std::optional<float> ParseFloatText(std::string_view text) {
         return std::nullopt;
     if (plus)
         text.remove_prefix(1);
+    return text;
+}
+
+} // namespace
+
+std::optional<float> ParseFloatText(std::string_view text) {
+    // Check the whole form first; the conversion below is more lenient.
+    const std::optional<std::string_view> number = NumberForm(text);
+    if (!number)
+        return std::nullopt;
     double value = 0;
-    auto res = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (res.ec != std::errc() || res.ptr != text.data() + text.size())
+    auto res = std::from_chars(number->data(), number->data() + number->size(), value);
+    if (res.ec != std::errc() || res.ptr != number->data() + number->size())
         return std::nullopt;
     if (!std::isfinite(value) || std::fabs(value) > std::numeric_limits<float>::max())
         return std::nullopt;
     return static_cast<float>(value);
+}
+
+std::optional<float> ParseRoundedFloat(std::string_view text) {
+    const std::optional<std::string_view> number = NumberForm(text);
+    if (!number)
+        return std::nullopt;
+    // Rounded once, straight to single precision; a number too small for a
+    // single comes out as 0 or a subnormal, which is what it rounds to.
+    const std::string digits(*number);
+    const float value = platform::StrToFloat(digits.c_str(), nullptr);
+    if (!std::isfinite(value))
+        return std::nullopt;
+    return value;
 }
 
 std::string FormatCalibrationFloat(double value, int digits, int maxFixedExponent) {
@@ -222,11 +248,14 @@ std::string FormatCalibrationFloat(double value, int digits, int maxFixedExponen
         return value < 0 ? "-INF" : "INF";
     if (value == 0)
         return "0";
-    // d.ddd...e+xx with digits significant digits.
+    // d.ddd...e+xx with digits significant digits, '.' whatever the locale.
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.*e", digits - 1, std::fabs(value));
-    const char* e = std::strchr(buffer, 'e');
-    const int exponent10 = std::atoi(e + 1); // value = d.ddd x 10^exponent10
+    const char* end = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
+                                    std::chars_format::scientific, digits - 1)
+                          .ptr;
+    const char* e = std::find(static_cast<const char*>(buffer), end, 'e');
+    int exponent10 = 0; // value = d.ddd x 10^exponent10
+    std::from_chars(e + (e[1] == '+' ? 2 : 1), end, exponent10);
     std::string mantissa;
     for (const char* p = buffer; p < e; ++p)
         if (*p != '.')

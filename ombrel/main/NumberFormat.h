@@ -29,6 +29,10 @@ std::string FormatGeneral(double value, int precision, int exponentDigits);
 // sign, digits with at most one '.', an optional exponent. Nothing for any
 // other text, and for a number that a float cannot hold.
 std::optional<float> ParseFloatText(std::string_view text);
+// A number of the same form rounded to the nearest single-precision float:
+// nothing for any other text and for a number that rounds to infinity, so
+// that numbers up to half a step above the largest single count as it.
+std::optional<float> ParseRoundedFloat(std::string_view text);
 
 // The general format of the service pages: rounded to digits significant
 // digits; fixed notation when the decimal exponent e (the value as

@@ -2,6 +2,7 @@
 #include "Options.h"
 #include "hart/HARTErrors.h"
 
+#include "CommaLocale.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
@@ -66,9 +67,11 @@ TEST(CommSettings, NoFileGivesDefaults) {
     EXPECT_EQ(d.clrRtsDelayMultiplier, 10.0);
 }
 
-TEST(CommSettings, MultiplierRule) {
+// The multiplier's rule, also for a missing key, whose default is the
+// current value printed.
+void CheckMultiplierRule() {
     struct Case {
-        const char* text;
+        const char* text; // null: no such key
         uint32_t error;
         double stored;
     } cases[] = {
@@ -76,22 +79,42 @@ TEST(CommSettings, MultiplierRule) {
         {"7.5", 0, 7.5},
         {"12,5", 0, 12.5},
         {"7.5ms", HART_ERR_BAD_INI, 7.5},
-        {"abc", HART_ERR_BAD_INI, 3.0}, // nothing read: the value stays
-        {"", 0, 3.0},                   // empty text changes nothing
+        {"abc", HART_ERR_BAD_INI, 2.5}, // nothing read: the value stays
+        {"", 0, 2.5},                   // empty text changes nothing
+        {nullptr, 0, 2.5},              // the printed value reads back
         {"-4", 0, 0.0},                 // clamped
         {"1e9", 0, 60000.0},            // clamped
-        {"inf", HART_ERR_BAD_INI, 3.0},
+        {"inf", HART_ERR_BAD_INI, 2.5},
     };
     TempDir dir;
     std::string path = dir.file("HART.ini");
     for (const Case& c : cases) {
-        WriteFile(path, std::string("[CommTimeouts]\r\nClrRTS_delay_multiplier=") + c.text + "\r\n");
+        const std::string text = c.text ? c.text : "(no key)";
+        WriteFile(path, c.text ? std::string("[CommTimeouts]\r\nClrRTS_delay_multiplier=") +
+                                     c.text + "\r\n"
+                               : std::string("[CommTimeouts]\r\nSetRTS_delay=1\r\n"));
         CommTimeouts t;
         RtsDelays d;
-        d.clrRtsDelayMultiplier = 3.0;
-        EXPECT_EQ(ReadCommSettings(path, nullptr, t, d), c.error) << c.text;
-        EXPECT_DOUBLE_EQ(d.clrRtsDelayMultiplier, c.stored) << c.text;
+        d.clrRtsDelayMultiplier = 2.5;
+        EXPECT_EQ(ReadCommSettings(path, nullptr, t, d), c.error) << text;
+        EXPECT_DOUBLE_EQ(d.clrRtsDelayMultiplier, c.stored) << text;
     }
+    EXPECT_EQ(FormatG(12.5), "12.5");
+    EXPECT_EQ(FormatG(0.0001), "0.0001");
+    EXPECT_EQ(FormatG(1e-5), "1E-05");
+}
+
+TEST(CommSettings, MultiplierRule) {
+    CheckMultiplierRule();
+}
+
+// A host program of the library that runs under a locale with a decimal
+// comma reads the file as any other does.
+TEST(CommSettings, MultiplierRuleUnderADecimalCommaLocale) {
+    testsupport::CommaLocale comma;
+    if (!comma.active())
+        GTEST_SKIP() << comma.problem();
+    CheckMultiplierRule();
 }
 
 TEST(CommSettings, RtsDelaysKeepLastValueTimeoutsDoNot) {

@@ -70,11 +70,47 @@ TEST(ParseFloatText, AcceptsOnlyNumbersWithPoint) {
         {".", std::nullopt},
         {"1.2.3", std::nullopt},
         {"1e39", std::nullopt},
+        {"3.40282346638529E38", std::nullopt}, // above the largest single
         {"0x10", std::nullopt},
         {"1 2", std::nullopt},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ParseFloatText(c.text), c.value) << '"' << c.text << '"';
+}
+
+// A number counts when it rounds to a finite single: just above the
+// largest single too, and below the smallest one as the nought it rounds to.
+TEST(ParseRoundedFloat, NumbersThatRoundToAFiniteSingle) {
+    constexpr float kMax = std::numeric_limits<float>::max();
+    struct Case {
+        const char* text;
+        std::optional<float> value;
+    } cases[] = {
+        {"3.40282346638529E38", kMax},
+        {"-3.40282346638529E38", -kMax},
+        {"3.4028235677973365e38", kMax}, // just below half a step above it
+        {"3.4028235677973367e38", std::nullopt},
+        {"1e39", std::nullopt},
+        {"1e400", std::nullopt},
+        {"1.17549435082229E-38", std::numeric_limits<float>::min()},
+        {"1.40129846432482E-45", std::numeric_limits<float>::denorm_min()},
+        {"1e-50", 0.0f},
+        {"-1e-400", -0.0f},
+        {" +12.5 ", 12.5f},
+        {"0.699999988079071", 0.7f},
+        {"12,5", std::nullopt},
+        {"NAN", std::nullopt},
+        {"INF", std::nullopt},
+        {"0x10", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const std::optional<float> v = ParseRoundedFloat(c.text);
+        EXPECT_EQ(v, c.value) << '"' << c.text << '"';
+        if (v && c.value) {
+            EXPECT_EQ(std::signbit(*v), std::signbit(*c.value)) << '"' << c.text << '"';
+        }
+    }
 }
 
 TEST(FloatsEqualWithin, Cases) {

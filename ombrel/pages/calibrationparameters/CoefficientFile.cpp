@@ -4,6 +4,7 @@
 
 #include "platform/Cp1251.h"
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <limits>
@@ -35,6 +36,9 @@ std::string RowSection(int row) {
 }
 
 std::string FileFloat(float value) {
+    // A negative zero keeps its sign, so that it reads back bit for bit.
+    if (value == 0 && std::signbit(value))
+        return "-0";
     return FormatCalibrationFloat(value, 15, 15);
 }
 
@@ -186,7 +190,7 @@ CoefficientLoad ReadCoefficientEntries(const platform::IniDocument& doc,
         return false;
     };
     auto number = [&](const std::string& value, PageBlock& page, std::size_t at) {
-        if (auto v = ParseFloatText(value)) {
+        if (auto v = ParseRoundedFloat(value)) {
             SetFloatAt(page, at, *v);
             return true;
         }

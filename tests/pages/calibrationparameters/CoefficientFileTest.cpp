@@ -10,6 +10,8 @@
 
 #include <bit>
 #include <cmath>
+#include <limits>
+#include <utility>
 
 namespace vr = ombrel::verill;
 
@@ -40,6 +42,22 @@ vr::CalibrationRecord SampleRecord() {
     return r;
 }
 
+// The sample with the extremes of single precision among its floats: the
+// largest of both signs, the smallest normal ones, the smallest subnormal
+// and a negative zero.
+vr::CalibrationRecord ExtremeRecord() {
+    vr::CalibrationRecord r = SampleRecord();
+    using limits = std::numeric_limits<float>;
+    vr::SetFloatAt(r.page0, vr::kMaxUpLimit, limits::max());
+    vr::SetFloatAt(r.page0, vr::kMinPressure, -limits::max());
+    vr::SetFloatAt(r.page0, vr::kMinValueRange, limits::min());
+    vr::SetFloatAt(r.page1, vr::Page1Float(0), -limits::min());
+    vr::SetFloatAt(r.page1, vr::Page1Float(1), limits::denorm_min());
+    vr::SetFloatAt(r.page1, vr::Page1Float(2), -0.0f);
+    vr::SetFloatAt(r.page2, vr::TablePosition(9, 5), -limits::max());
+    return r;
+}
+
 const vr::FileDateTime kSaved{2026, 12, 15, 7, 5, 3};
 
 platform::IniDocument Parsed(const std::string& utf8Text) {
@@ -66,35 +84,41 @@ TEST(CoefficientFile, SaveWritesTheTableInOrder) {
 }
 
 TEST(CoefficientFile, SavedFileLoadsBackBitExact) {
-    const vr::CalibrationRecord saved = SampleRecord();
-    platform::IniDocument doc;
-    ASSERT_TRUE(vr::WriteCoefficientEntries(doc, saved, "12", kSaved));
-    platform::IniDocument reread;
-    reread.Parse(doc.Text());
-    vr::CalibrationRecord other; // a record of another sensor
-    other.page0.fill(0x5A);
-    other.page1.fill(0x5A);
-    other.page2.fill(0x5A);
-    const vr::CoefficientLoad load = vr::ReadCoefficientEntries(reread, other);
-    ASSERT_EQ(load.error, "");
-    EXPECT_EQ(load.date, kSaved);
-    EXPECT_EQ(load.version, "12");
-    EXPECT_EQ(load.tempMinText, "-40");
-    // Every field the file carries is the saved one; the others stay.
-    vr::CalibrationRecord expected = other;
-    std::copy_n(saved.page0.begin() + 1, 12, expected.page0.begin() + 1);
-    expected.page0[vr::kSensorType] = saved.page0[vr::kSensorType];
-    std::copy_n(saved.page0.begin() + vr::kPressureKind, 2 + 63 + 4,
-                expected.page0.begin() + vr::kPressureKind);
-    std::copy_n(saved.page0.begin() + vr::kSensorSerial, 3,
-                expected.page0.begin() + vr::kSensorSerial);
-    std::copy_n(saved.page1.begin() + 1, 26, expected.page1.begin() + 1);
-    std::copy_n(saved.page2.begin() + 1, 240, expected.page2.begin() + 1);
-    EXPECT_EQ(load.record.page0, expected.page0);
-    EXPECT_EQ(load.record.page1, expected.page1);
-    EXPECT_EQ(load.record.page2, expected.page2);
-    EXPECT_TRUE(
-        std::all_of(load.tableCells.begin(), load.tableCells.end(), [](bool b) { return b; }));
+    const std::pair<const char*, vr::CalibrationRecord> records[] = {
+        {"sample", SampleRecord()},
+        {"extremes", ExtremeRecord()},
+    };
+    for (const auto& [name, saved] : records) {
+        SCOPED_TRACE(name);
+        platform::IniDocument doc;
+        ASSERT_TRUE(vr::WriteCoefficientEntries(doc, saved, "12", kSaved));
+        platform::IniDocument reread;
+        reread.Parse(doc.Text());
+        vr::CalibrationRecord other; // a record of another sensor
+        other.page0.fill(0x5A);
+        other.page1.fill(0x5A);
+        other.page2.fill(0x5A);
+        const vr::CoefficientLoad load = vr::ReadCoefficientEntries(reread, other);
+        ASSERT_EQ(load.error, "");
+        EXPECT_EQ(load.date, kSaved);
+        EXPECT_EQ(load.version, "12");
+        EXPECT_EQ(load.tempMinText, "-40");
+        // Every field the file carries is the saved one; the others stay.
+        vr::CalibrationRecord expected = other;
+        std::copy_n(saved.page0.begin() + 1, 12, expected.page0.begin() + 1);
+        expected.page0[vr::kSensorType] = saved.page0[vr::kSensorType];
+        std::copy_n(saved.page0.begin() + vr::kPressureKind, 2 + 63 + 4,
+                    expected.page0.begin() + vr::kPressureKind);
+        std::copy_n(saved.page0.begin() + vr::kSensorSerial, 3,
+                    expected.page0.begin() + vr::kSensorSerial);
+        std::copy_n(saved.page1.begin() + 1, 26, expected.page1.begin() + 1);
+        std::copy_n(saved.page2.begin() + 1, 240, expected.page2.begin() + 1);
+        EXPECT_EQ(load.record.page0, expected.page0);
+        EXPECT_EQ(load.record.page1, expected.page1);
+        EXPECT_EQ(load.record.page2, expected.page2);
+        EXPECT_TRUE(
+            std::all_of(load.tableCells.begin(), load.tableCells.end(), [](bool b) { return b; }));
+    }
 }
 
 TEST(CoefficientFile, EntriesByPositionAndInFileOrder) {
