@@ -182,6 +182,7 @@ private:
     QScrollArea* FScroll = nullptr;
     std::function<void()> FShowHandler;
     bool FShowQueued = false;
-    // The focus stays where it was while an action locks the page.
+    // The focus stays where it was while an action locks the page; a control
+    // that the program focuses comes into the page's view.
     TFocusKeeper* FFocusKeeper = nullptr;
 };

@@ -32,7 +32,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <optional>
@@ -72,11 +74,29 @@ struct PathLine {
                 line.sim().WithDevice(devices[at.poll],
                                       [&](hartsim::Device& d) { setUp(at.poll, d); });
         }
+        Begin();
+    }
+    // The demo line's devices (hartsim --demo) with the settings as the
+    // program installs them.
+    PathLine() {
+        std::vector<hartsim::DeviceSpec> demo;
+        std::string error;
+        EXPECT_TRUE(hartsim::DemoDeviceSpecs(std::nullopt, demo, error)) << error;
+        for (const hartsim::DeviceSpec& spec : demo)
+            devices[spec.profile.pollingAddress] = line.Add(spec);
+        std::filesystem::remove(line.dataFolder() + "Ombrel.ini");
+        const std::string install =
+            "bash '" OMBREL_SCRIPTS_DIR "/install-ombrel-ini.sh' '" + line.dataFolder() + "'";
+        EXPECT_EQ(std::system(install.c_str()), 0);
+        Begin();
+    }
+    // The program started, shown, every device identified and listed.
+    void Begin() {
         line.Start({"/tun", "/editing"});
         form().show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&form()));
-        for (const At& at : models)
-            EXPECT_TRUE(line.Identify(at.poll)) << int(at.poll);
+        for (const auto& [poll, device] : devices)
+            EXPECT_TRUE(line.Identify(poll)) << int(poll);
     }
     TTMainForm& form() { return line.form(); }
     template <typename F>
@@ -347,17 +367,22 @@ TEST(PagePath, TrimsAndCalibrationsToTheirEnd) {
     }
 }
 
-// The program's own message boxes, each closed with Escape once it is up, in
-// place of the scripted ones for as long as this lives.
+// The program's own message boxes, each closed with Escape once it is up
+// (and atTheBox has run), in place of the scripted ones for as long as this
+// lives; texts: what they said.
 struct RealBoxes {
     MessageBoxPresenter previous;
-    RealBoxes() {
-        previous = SetMessageBoxPresenter([](const MessageBoxRequest& request) {
+    QStringList texts;
+    explicit RealBoxes(std::function<void()> atTheBox = {}) {
+        previous = SetMessageBoxPresenter([this, atTheBox](const MessageBoxRequest& request) {
+            texts << request.text;
             QTimer poll;
             poll.setInterval(5);
-            QObject::connect(&poll, &QTimer::timeout, [&poll] {
+            QObject::connect(&poll, &QTimer::timeout, [&poll, &atTheBox] {
                 if (QWidget* box = QApplication::activeModalWidget()) {
                     poll.stop();
+                    if (atTheBox)
+                        atTheBox();
                     QTest::keyClick(box, Qt::Key_Escape);
                 }
             });
@@ -368,10 +393,17 @@ struct RealBoxes {
     ~RealBoxes() { SetMessageBoxPresenter(std::move(previous)); }
 };
 
+// The control is whole in the view of the scroll area.
+bool InView(QScrollArea* scroll, QWidget* control) {
+    QWidget* view = scroll->viewport();
+    return view->rect().contains(QRect(control->mapTo(view, QPoint(0, 0)), control->size()));
+}
+
 // An action leaves the focus on the control that had it and the page scrolled
 // where it was, whatever its lock disabled meanwhile (the button, or the
-// whole sheet around a focused edit), also across a real box; a control that
-// the procedure focuses itself keeps the focus.
+// whole sheet around a focused edit), also across a real box and when the
+// user scrolled the button out of view meanwhile; a control that the
+// procedure focuses itself keeps the focus.
 TEST(PagePath, AnActionLeavesTheFocusAndTheScrollWhereTheyWere) {
     struct Case {
         const char* name;
@@ -383,6 +415,9 @@ TEST(PagePath, AnActionLeavesTheFocusAndTheScrollWhereTheyWere) {
         // keyboard; none: the press is a click, which focuses the button.
         const char* focusedBefore = nullptr;
         bool realBoxes = false;
+        // While its box is up, the user scrolls the page to the end away
+        // from the button.
+        bool scrollAway = false;
     };
     const Case cases[] = {
         {"0-5 mA coefficients read",
@@ -401,6 +436,14 @@ TEST(PagePath, AnActionLeavesTheFocusAndTheScrollWhereTheyWere) {
          {{"TbtnResetDeviceVariableTrim"}},
          "TbtnResetDeviceVariableTrim",
          nullptr,
+         true},
+        {"zero trim, the page scrolled away while its box is up",
+         "E0CB",
+         "TtbshtDeviceParameters",
+         {{"TsbSetPrimaryVariableZero"}},
+         "TsbSetPrimaryVariableZero",
+         nullptr,
+         true,
          true},
         {"the sheet disabled around the focused edit",
          "E0CB-v1",
@@ -435,11 +478,19 @@ TEST(PagePath, AnActionLeavesTheFocusAndTheScrollWhereTheyWere) {
         ASSERT_NE(pressed, nullptr);
         ASSERT_TRUE(pressed->isEnabled());
         scroll->ensureWidgetVisible(pressed);
-        const int top = scroll->verticalScrollBar()->value();
+        QScrollBar* bar = scroll->verticalScrollBar();
+        int top = bar->value();
+        bool outOfView = false;
         {
             std::optional<RealBoxes> real;
             if (c.realBoxes)
-                real.emplace();
+                real.emplace([&] {
+                    if (!c.scrollAway)
+                        return;
+                    bar->setValue(bar->value() > 0 ? 0 : bar->maximum());
+                    top = bar->value();
+                    outOfView = !InView(scroll, pressed);
+                });
             if (c.focusedBefore) {
                 p.Named(c.focusedBefore)->setFocus();
                 pressed->click();
@@ -453,8 +504,69 @@ TEST(PagePath, AnActionLeavesTheFocusAndTheScrollWhereTheyWere) {
         QWidget* focus = QApplication::focusWidget();
         EXPECT_EQ(focus ? focus->objectName().toStdString() : std::string(), c.focused)
             << BoxTexts(p.line.boxes());
-        EXPECT_EQ(scroll->verticalScrollBar()->value(), top);
+        EXPECT_EQ(bar->value(), top);
+        EXPECT_EQ(outOfView, c.scrollAway);
     }
+}
+
+// A field that the program focuses comes into the page's view, after the
+// program's box and after a real one: the demo's 0xF962 read on its
+// calibration-data page, another device selected and the 0xF962 again (the
+// page is emptied), the page scrolled down to its write button and the button
+// pressed: the first field, at the top of the page, is refused and shown.
+TEST(PagePath, AFieldTheProgramFocusesComesIntoView) {
+    for (const bool realBoxes : {false, true}) {
+        SCOPED_TRACE(realBoxes ? "real box" : "the program's box");
+        PathLine p;
+        p.line.state().SetAutoReadDeviceParametres(false);
+        p.form().activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&p.form()));
+        p.Open(9, "TtbshtORN47KR");
+        p.Press("TsbReadDeviceParametersORN47KR");
+        p.Open(1, "TtbshtDeviceConnection");
+        p.Open(9, "TtbshtORN47KR");
+        auto* scroll = p.Named("TtbshtORN47KR")->findChild<QScrollArea*>();
+        auto* write = p.Named<QPushButton>("TsbWriteDeviceParametersORN47KR");
+        auto* field = p.Named<QLineEdit>("TedaCoeffCorrPORN47KR");
+        ASSERT_TRUE(scroll && write && field);
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+        ASSERT_TRUE(InView(scroll, write));
+        ASSERT_FALSE(InView(scroll, field));
+        QStringList texts;
+        {
+            std::optional<RealBoxes> real;
+            if (realBoxes)
+                real.emplace();
+            Click(write);
+            texts = real ? real->texts : p.Texts();
+        }
+        p.form().activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&p.form()));
+        EXPECT_EQ(texts, QStringList{"Неверный данные в выделенном поле."});
+        EXPECT_EQ(QApplication::focusWidget(), field);
+        EXPECT_TRUE(InView(scroll, field));
+    }
+}
+
+// A page chosen again opens at its top, also when the tab gives the focus
+// back to its control further down: the zero trim pressed at the bottom of
+// the Parameters page, the connection tab chosen, and the page again.
+TEST(PagePath, APageOpensAtItsTopWithItsFocusFurtherDown) {
+    PathLine p({{"E0CB", 0}});
+    p.form().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&p.form()));
+    p.Open(0, "TtbshtDeviceParameters");
+    QWidget* sheet = p.Named("TtbshtDeviceParameters");
+    auto* scroll = sheet->findChild<QScrollArea*>();
+    auto* zero = p.Named<QPushButton>("TsbSetPrimaryVariableZero");
+    ASSERT_TRUE(scroll && zero);
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    Click(zero);
+    ClickTab(p.form().TPageControlWork, p.form().TtbshtDeviceConnection);
+    ClickTab(p.form().TPageControlWork, sheet);
+    EXPECT_EQ(QApplication::focusWidget(), zero);
+    EXPECT_EQ(scroll->verticalScrollBar()->value(), 0);
+    EXPECT_FALSE(InView(scroll, zero));
 }
 
 // A file dialog that answers with a path.

@@ -286,8 +286,10 @@ void TSpecificPage::RunSpecificWrite(uint8_t slot, const ombrel::SpecificWritePl
             Form.TMainFormStatusBar->setPanelText(3, QString());
     }
     const bool ok = action.Finish();
-    if (!written)
-        ReportNothingWritten(plan.unread);
-    else if (ok)
+    // A failed command has said so; nothing follows it.
+    if (written && !ok)
+        return;
+    ReportWriteEnd(written, plan.unread);
+    if (written)
         TsbDeviceParametersReadParametresSpecificClick();
 }

@@ -148,10 +148,9 @@ TEST(SpecificWritePage, SecondDeviceUnreadIsNotWritten) {
     EXPECT_TRUE(s.page().TsbDeviceParametersWriteParametresSpecific->isEnabled());
 }
 
-// A read whose last command (147) was refused: the offset typed over the
-// empty field is refused as not read, and nothing goes out.
-TEST(SpecificWritePage, UnreadGroupTypedIsRefused) {
-    WriteLine s;
+// An 0xE0CB at address 1 read once with its last command (147) refused:
+// no read filled the offset of the current output. Its simulated device.
+std::size_t ReadWithoutCommand147(WriteLine& s) {
     const std::size_t e0cb = s.line.AddModel("E0CB", 1);
     hartsim::Fault refuse;
     refuse.command = 147;
@@ -159,6 +158,14 @@ TEST(SpecificWritePage, UnreadGroupTypedIsRefused) {
     refuse.responseCodes = {6};
     s.line.sim().AddFault(e0cb, refuse);
     s.Read(1);
+    return e0cb;
+}
+
+// A read whose last command (147) was refused: the offset typed over the
+// empty field is refused as not read, and nothing goes out.
+TEST(SpecificWritePage, UnreadGroupTypedIsRefused) {
+    WriteLine s;
+    ReadWithoutCommand147(s);
     EXPECT_TRUE(s.page().TedaOffsetScaleCurrentOutput->text().isEmpty());
     s.page().TedaOffsetScaleCurrentOutput->setText("1.5");
     s.Write();
@@ -166,6 +173,34 @@ TEST(SpecificWritePage, UnreadGroupTypedIsRefused) {
     EXPECT_EQ(s.Texts(), std::vector<QString>{"Параметры прибора не прочитаны. Запись в прибор не "
                                               "проводилась.\nПрочитайте параметры и повторите "
                                               "запись."});
+}
+
+// The same offset typed beside a changed high current: the current is
+// written, the refusal box then says that part of the page was not, and the
+// page is read again after it.
+TEST(SpecificWritePage, UnreadGroupTypedBesideAWrittenOne) {
+    WriteLine s;
+    const std::size_t e0cb = ReadWithoutCommand147(s);
+    s.page().TedaOffsetScaleCurrentOutput->setText("1.5");
+    s.page().TedaCurrentErrorHi->setText("21.5");
+    std::vector<int> atTheBox;
+    MessageBoxPresenter scripted = SetMessageBoxPresenter({});
+    SetMessageBoxPresenter([&](const MessageBoxRequest& r) {
+        atTheBox = s.Commands();
+        return scripted(r);
+    });
+    s.Write();
+    SetMessageBoxPresenter(std::move(scripted));
+    EXPECT_EQ(atTheBox, std::vector<int>{129});
+    EXPECT_EQ(s.Texts(), std::vector<QString>{"Параметры прибора не прочитаны. Часть значений в "
+                                              "прибор не записана.\nПрочитайте параметры и "
+                                              "повторите запись."});
+    const std::vector<int> commands = s.Commands();
+    EXPECT_EQ(std::count(commands.begin(), commands.end(), 147), 1); // the read again
+    EXPECT_EQ(std::count(commands.begin(), commands.end(), 148), 0);
+    EXPECT_EQ(s.line.sim().WithDevice(
+                  e0cb, [](hartsim::Device& d) { return d.maker122.highAlarmCurrent; }),
+              21.5f);
 }
 
 // A keypad digit left empty: the box, and the port is not opened.
