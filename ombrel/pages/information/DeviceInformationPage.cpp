@@ -262,7 +262,8 @@ void TDeviceInformationPage::TsbDeviceInformationReadClick() {
     if (action.Connected()) {
         // A command counts as read only when the device answered it with
         // its data: an answer "not implemented" passes the check but fills
-        // nothing.
+        // nothing, and its fields stay as the clearing left them (the
+        // device object's buffers hold another read's bytes then).
         bool filled = false;
         auto reading = [&filled](auto read) {
             return [&filled, read](CHARTDevice& d) { return filled = read(d) != 0; };
@@ -276,11 +277,10 @@ void TDeviceInformationPage::TsbDeviceInformationReadClick() {
         if (identified) {
             const bool rows =
                 ombrel::HasPreambleAndLongTagRows(device.FUniqueIdentifier.universalRev, type);
-            if (rows) {
+            if (rows && filled) {
                 device.FResponsePreambles = device.FUniqueIdentifier.preamblesSM;
                 TedaDevCountPreambles->setText(QString::number(device.FResponsePreambles));
-                if (filled)
-                    FReads.Filled(slot, ombrel::kReadPreambles);
+                FReads.Filled(slot, ombrel::kReadPreambles);
             }
             SetDeviceInformationRowVisible(TedaDevCountPreambles, rows);
         }
@@ -289,7 +289,8 @@ void TDeviceInformationPage::TsbDeviceInformationReadClick() {
             more = false;
             action.Step();
         } else {
-            if (action.Command(reading([](CHARTDevice& d) { return d.ReadTagDescriptorDate(); }))) {
+            if (action.Command(reading([](CHARTDevice& d) { return d.ReadTagDescriptorDate(); })) &&
+                filled) {
                 const S_TagDescriptorDate& record = device.FTagDescriptorDate;
                 const QDate date(record.date[2] + 1900, record.date[1], record.date[0]);
                 if (date.isValid())
@@ -299,15 +300,13 @@ void TDeviceInformationPage::TsbDeviceInformationReadClick() {
                                        MB_OK | MB_ICONERROR);
                 TedaDevTag->setText(FromCp1251(ombrel::TagText(record)));
                 TedaDevDescription->setText(FromCp1251(ombrel::DescriptorText(record)));
-                if (filled)
-                    FReads.Filled(slot, ombrel::kReadTagDescriptorDate |
-                                            (date.isValid() ? ombrel::kReadDate : 0u));
+                FReads.Filled(slot, ombrel::kReadTagDescriptorDate |
+                                        (date.isValid() ? ombrel::kReadDate : 0u));
                 FUndecodedDateShown = TdtpDevDate->date();
             }
-            if (action.Command(reading([](CHARTDevice& d) { return d.ReadMessage(); }))) {
+            if (action.Command(reading([](CHARTDevice& d) { return d.ReadMessage(); })) && filled) {
                 TedaDevNote->setText(FromCp1251(ombrel::MessageText(device.FMessage)));
-                if (filled)
-                    FReads.Filled(slot, ombrel::kReadMessage);
+                FReads.Filled(slot, ombrel::kReadMessage);
             }
             if (action.Ok()) {
                 type = device.GetDevID();
@@ -316,10 +315,9 @@ void TDeviceInformationPage::TsbDeviceInformationReadClick() {
                     const bool read =
                         action.Command(reading([](CHARTDevice& d) { return d.ReadLongTag(); }));
                     SetDeviceInformationRowVisible(TedaDevLongTag, true);
-                    if (read) {
+                    if (read && filled) {
                         TedaDevLongTag->setText(FromCp1251(ombrel::LongTagText(device.FLongTag)));
-                        if (filled)
-                            FReads.Filled(slot, ombrel::kReadLongTag);
+                        FReads.Filled(slot, ombrel::kReadLongTag);
                     }
                 } else {
                     SetDeviceInformationRowVisible(TedaDevLongTag, false);

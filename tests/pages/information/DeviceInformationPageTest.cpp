@@ -467,6 +467,7 @@ TEST(InfoPageTest, WriteSendsOnlyWhatAReadFilled) {
     unsupported.responseCodes = {64};
     p.line.sim().AddFault(p.device, unsupported);
     page.TsbDeviceInformationReadClick();
+    EXPECT_TRUE(page.TedaDevNote->text().isEmpty());
     p.line.sim().ClearFaults(p.device);
     p.line.sim().Log().Clear();
     page.TedaDevNote->setText("OTHER NOTE");
@@ -497,6 +498,52 @@ TEST(InfoPageTest, WriteSendsOnlyWhatAReadFilled) {
     page.TsbDeviceInformationWriteClick();
     EXPECT_TRUE(p.line.sim().Requests().empty());
     EXPECT_EQ(p.line.boxes().Last().text, refusal);
+}
+
+// Commands 13, 12 and 20 answered "not implemented": the check lets the read
+// go on, but the device gave none of their fields, so they stay empty and the
+// date today (the device object's buffers hold no answer of this device:
+// zeros on a fresh start, the texts of the device read before at the
+// address).
+TEST(InfoPageTest, FieldsOfAnUnimplementedCommandStayEmpty) {
+    PageLine p(Device(2));
+    TDeviceInformationPage& page = *p.form().DeviceInformationPage();
+    auto readUnimplemented = [&] {
+        for (uint8_t command : {13, 12, 20}) {
+            hartsim::Fault unimplemented;
+            unimplemented.command = command;
+            unimplemented.responseCodes = {64};
+            p.line.sim().AddFault(p.device, unimplemented);
+        }
+        p.line.sim().Log().Clear();
+        p.line.boxes().Clear();
+        page.TsbDeviceInformationReadClick();
+        EXPECT_EQ(Commands(p.line.sim()), (std::vector<int>{0, 13, 12, 20}));
+        EXPECT_EQ(p.line.boxes().Count(), 3u); // no date box
+        for (const MessageBoxRequest& box : p.line.boxes().Shown())
+            EXPECT_EQ(box.text, "Команда не поддерживается.");
+        for (QLineEdit* edit :
+             {page.TedaDevTag, page.TedaDevDescription, page.TedaDevNote, page.TedaDevLongTag})
+            EXPECT_EQ(edit->text(), "") << edit->objectName().toStdString();
+        EXPECT_EQ(page.TdtpDevDate->date(), QDate::currentDate());
+        const int preambles = p.line.sim().WithDevice(
+            p.device, [](hartsim::Device& d) { return d.profile.responsePreambles; });
+        EXPECT_EQ(page.TedaDevCountPreambles->text(), QString::number(preambles));
+    };
+
+    {
+        SCOPED_TRACE("fresh start");
+        readUnimplemented();
+    }
+    {
+        SCOPED_TRACE("after another device at the address");
+        page.TsbDeviceInformationReadClick();
+        EXPECT_EQ(page.TedaDevNote->text(), "HELLO" + QString(27, ' '));
+        hartsim::DeviceProfile other = Device(2);
+        other.deviceId = 0x777;
+        p.line.sim().ReplaceDevice(p.device, other);
+        readUnimplemented();
+    }
 }
 
 // The maker's single-command type: command 0 only, then every row hidden
