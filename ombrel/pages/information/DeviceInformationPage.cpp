@@ -232,6 +232,7 @@ void TDeviceInformationPage::ClearDeviceInformationPage() {
     TedaDevNote->clear();
     TedaDevCountPreambles->clear();
     TdtpDevDate->setDate(QDate::currentDate());
+    FDateShown = TdtpDevDate->date();
 }
 
 // ---------------------------------------------------------------- read
@@ -302,7 +303,7 @@ void TDeviceInformationPage::TsbDeviceInformationReadClick() {
                 TedaDevDescription->setText(FromCp1251(ombrel::DescriptorText(record)));
                 FReads.Filled(slot, ombrel::kReadTagDescriptorDate |
                                         (date.isValid() ? ombrel::kReadDate : 0u));
-                FUndecodedDateShown = TdtpDevDate->date();
+                FDateShown = TdtpDevDate->date();
             }
             if (action.Command(reading([](CHARTDevice& d) { return d.ReadMessage(); })) && filled) {
                 TedaDevNote->setText(FromCp1251(ombrel::MessageText(device.FMessage)));
@@ -344,6 +345,7 @@ void TDeviceInformationPage::TsbDeviceInformationWriteClick() {
     const uint8_t slot = action.Slot();
     CHARTDevice& device = Form.Device(slot);
     bool written = false;
+    uint32_t unread = 0;
     // Only what a read of this device filled since its selection goes out:
     // a field that no read filled would blank the device's text.
     const uint32_t read = FReads.Of(slot, Form.SelectionNumber());
@@ -363,7 +365,8 @@ void TDeviceInformationPage::TsbDeviceInformationWriteClick() {
         page.day = date.day();
         page.month = date.month();
         page.year = date.year();
-        if (!(read & ombrel::kReadDate) && date == FUndecodedDateShown) {
+        page.dateEdited = date != FDateShown;
+        if (!(read & ombrel::kReadDate) && date == FDateShown) {
             // The device's date bytes formed no date and the picker still
             // shows the stand-in: the device's bytes stay as they are.
             const uint8_t* bytes = device.FTagDescriptorDate.date;
@@ -376,6 +379,7 @@ void TDeviceInformationPage::TsbDeviceInformationWriteClick() {
                                              device.FMessage, device.FTagDescriptorDate};
         const ombrel::DeviceInfoWritePlan plan = ombrel::PlanDeviceInfoWrite(
             page, last, {device.FUniqueIdentifier.universalRev, device.GetDevID()}, read);
+        unread = plan.unread;
 
         for (ombrel::DeviceInfoField field : plan.refused) {
             switch (field) {
@@ -445,12 +449,11 @@ void TDeviceInformationPage::TsbDeviceInformationWriteClick() {
     UnlockDeviceInformationPage();
 
     // A failed connect, a refused field or a failed command has shown its
-    // own error; only a write that went well says more.
+    // own error; only a write that went well says more: what it left out
+    // for want of a read, or that nothing changed.
     if (!ok)
         return;
+    ReportWriteEnd(written, unread);
     if (written)
         TsbDeviceInformationReadClick();
-    else
-        MessageBoxCentered(this, "Нет изменений на странице. Запись в прибор не проводилась.",
-                           "Нет изменений на странице.", MB_OK | MB_ICONINFORMATION);
 }
