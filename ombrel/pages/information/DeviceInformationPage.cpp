@@ -135,6 +135,8 @@ void TDeviceInformationPage::Build() {
     auto* fields = new QFormLayout(TgrbxDevInformation);
     TedaDeviceName = Named(new QLineEdit, "TedaDeviceName");
     TedaDeviceName->setReadOnly(true);
+    // Grey as a read-only field; the page's lock and unlock leave it so.
+    SetControlColor(TedaDeviceName, clBtnFace);
     TdtpDevDate = Named(new QDateEdit, "TdtpDevDate");
     TdtpDevDate->setDateRange(QDate(1900, 1, 1), QDate(2155, 12, 31));
     TdtpDevDate->setCalendarPopup(true);

@@ -305,6 +305,8 @@ struct PageLine {
 TEST(InfoPageTest, ReadShowsTheDeviceAndUnlocksThePage) {
     PageLine p(Device(2));
     TTMainForm& form = p.form();
+    QLineEdit* name = form.DeviceInformationPage()->TedaDeviceName;
+    EXPECT_EQ(ControlColor(name), clBtnFace);
     form.DeviceInformationPage()->TsbDeviceInformationReadClick();
 
     EXPECT_EQ(Commands(p.line.sim()), (std::vector<int>{0, 13, 12, 20}));
@@ -319,10 +321,16 @@ TEST(InfoPageTest, ReadShowsTheDeviceAndUnlocksThePage) {
                        static_cast<QWidget*>(form.DeviceInformationPage()->TedaDevTag)}) {
         EXPECT_TRUE(p.RowShown(w));
         EXPECT_TRUE(w->isEnabled());
+        EXPECT_EQ(ControlColor(w), clWindow);
     }
     EXPECT_TRUE(form.DeviceInformationPage()->TsbDeviceInformationWrite->isEnabled());
     EXPECT_EQ(p.line.boxes().Count(), 0u);
     EXPECT_EQ(p.line.state().ExchangeBusy(), 0);
+    // The read-only name field stays grey whether the page is locked or not.
+    EXPECT_EQ(ControlColor(name), clBtnFace);
+    form.DeviceInformationPage()->LockDeviceInformationPage();
+    EXPECT_EQ(ControlColor(name), clBtnFace);
+    form.DeviceInformationPage()->UnlockDeviceInformationPage();
 }
 
 // Showing the tab reads the page only with the automatic read on.
