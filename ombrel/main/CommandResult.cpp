@@ -34,14 +34,17 @@ CommandVerdict JudgeHartError(uint32_t errorCode, const std::string& lastErrorTe
     return Box(false, FromCp1251(lastErrorText), QStringLiteral("Ошибка в HART библиотеке."));
 }
 
-CommandVerdict JudgeCommandResult(const CommandOutcome& o, bool failOnUnsupported) {
+CommandVerdict JudgeCommandResult(const CommandOutcome& o, bool failOnUnsupported,
+                                  RefusalRule rule) {
+    const bool generic = rule == RefusalRule::Generic;
     if (o.errorCode != HART_ERR_DEVICE_RESPONSE)
         return JudgeHartError(o.errorCode, o.lastErrorText);
 
     const QString caption = CommandErrorCaption(o.command);
     if (o.kind == MESSAGE_KIND_ERROR) {
         const bool accessRestrictedIsDone =
-            o.deviceType == kTypeE0E8 || (o.deviceType == kTypeE0E7 && o.revisionVariant2);
+            generic &&
+            (o.deviceType == kTypeE0E8 || (o.deviceType == kTypeE0E7 && o.revisionVariant2));
         if (accessRestrictedIsDone && o.responseCode == kResponseAccessRestricted)
             return {};
         return Box(false, FromCp1251(o.recordText), caption);
@@ -49,7 +52,8 @@ CommandVerdict JudgeCommandResult(const CommandOutcome& o, bool failOnUnsupporte
     if (o.responseCode & kCommunicationErrorBit)
         return Box(false, FromCp1251(o.responseCodeText), caption);
     if (o.responseCode & kNotImplementedBit)
-        return Box(!failOnUnsupported, QStringLiteral("Команда не поддерживается."), caption);
+        return Box(generic && !failOnUnsupported, QStringLiteral("Команда не поддерживается."),
+                   caption);
     return Box(false, QStringLiteral("Неизвестный код ошибки в ответе прибора."), caption);
 }
 

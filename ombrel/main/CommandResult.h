@@ -43,9 +43,17 @@ QString CommandErrorCaption(uint32_t command);
 // code; otherwise the box with the program's text for the code.
 CommandVerdict JudgeHartError(uint32_t errorCode, const std::string& lastErrorText);
 
+// How a device's refusal counts. Generic: the access-restricted answer
+// (response code 6) of 0xE0E8 and of 0xE0E7 variant 2 counts as done, and an
+// answer "command not implemented" as failOnUnsupported says. EveryRefusal:
+// every refusal is a failure with its box (a command that must have been
+// carried out, such as the write of a new device identifier).
+enum class RefusalRule { Generic, EveryRefusal };
+
 // The whole check of one command. failOnUnsupported: an answer "command not
 // implemented" (response code bit 0x40) counts as a failure.
-CommandVerdict JudgeCommandResult(const CommandOutcome& outcome, bool failOnUnsupported);
+CommandVerdict JudgeCommandResult(const CommandOutcome& outcome, bool failOnUnsupported,
+                                  RefusalRule rule = RefusalRule::Generic);
 
 // The monitor table's row for a failed poll: "---" in the first eight
 // columns, then the low byte of the error code and the field-device status

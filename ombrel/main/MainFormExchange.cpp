@@ -203,7 +203,8 @@ void TTMainForm::UpdateModemPortCommands() {
 
 // ---------------------------------------------------- command results
 
-bool TTMainForm::CheckCommandResult(uint8_t slot, bool failOnUnsupported) {
+bool TTMainForm::CheckCommandResult(uint8_t slot, bool failOnUnsupported,
+                                    ombrel::RefusalRule rule) {
     if (slot >= kSlots)
         return false;
     CHARTDevice& device = FDevices[slot];
@@ -224,7 +225,7 @@ bool TTMainForm::CheckCommandResult(uint8_t slot, bool failOnUnsupported) {
         outcome.recordText = device.GetResponseRecordText();
         outcome.responseCodeText = device.GetResponseCodeText();
         const ombrel::CommandVerdict verdict =
-            ombrel::JudgeCommandResult(outcome, failOnUnsupported);
+            ombrel::JudgeCommandResult(outcome, failOnUnsupported, rule);
         if (verdict.box)
             MessageBoxCentered(this, verdict.text, verdict.caption, MB_OK | verdict.style);
         result = verdict.result;

@@ -30,15 +30,18 @@ bool TTMainForm::WriteSerialNo() {
     if (number < 0 || number > TfrmSerialNo::kMaxSerialNo)
         return false;
     // A port that does not open, a refusal and a link error each show their
-    // error; "not implemented" is a failure too (the number is not in the
-    // device then).
+    // error, once.
     TDeviceAction action(*this, DeviceActionOptions().ReportConnectError().MoreStatus(false));
     if (!action.Begin())
         return false;
     QCoreApplication::processEvents();
     const uint8_t slot = action.Slot();
-    const bool written =
-        action.Command([number](CHARTDevice& d) { return d.WriteLongAddr(number); }, true);
+    // The command's own result decides. Every refusal is a failure, also the
+    // access-restricted answer that the generic check lets other commands of
+    // these devices pass with: the device keeps its old number then.
+    bool written = action.Ignored([number](CHARTDevice& d) { return d.WriteLongAddr(number); });
+    if (action.Connected())
+        written = CheckCommandResult(slot, true, ombrel::RefusalRule::EveryRefusal) && written;
     if (written) {
         // The library addresses the long frames to the identifier it learns
         // here; the device's identity record and labels follow.

@@ -30,6 +30,7 @@
 
 #include "Chartdevice.h"
 
+#include "CommandResult.h"
 #include "DeviceGroups.h"
 #include "DevicePredicates.h"
 #include "MessageBoxCentered.h"
@@ -433,7 +434,10 @@ public:
     void DisconnectDevice();
 
     // ------------------------------------------ command-result checks
-    bool CheckCommandResult(uint8_t slot, bool failOnUnsupported);
+    // rule: EveryRefusal for a command whose every refusal is a failure
+    // (the serial-number write); the generic check otherwise.
+    bool CheckCommandResult(uint8_t slot, bool failOnUnsupported,
+                            ombrel::RefusalRule rule = ombrel::RefusalRule::Generic);
     bool CheckHartError(uint8_t slot);
     bool CheckMoreStatusAvailable(uint8_t slot);
     bool RefreshAdditionalDeviceStatus(uint8_t slot);

@@ -28,6 +28,7 @@ struct Row {
     bool box;
     const char* text; // UTF-8; empty with no box
     const char* caption;
+    ombrel::RefusalRule rule = ombrel::RefusalRule::Generic;
 };
 
 constexpr uint32_t kResponse = HART_ERR_DEVICE_RESPONSE;
@@ -35,6 +36,7 @@ constexpr uint32_t kError = MESSAGE_KIND_ERROR;
 constexpr uint32_t kSuccess = MESSAGE_KIND_SUCCESS;
 constexpr uint32_t kWarning = MESSAGE_KIND_WARNING;
 constexpr uint32_t kNotFound = MESSAGE_KIND_NOT_FOUND;
+constexpr ombrel::RefusalRule kEveryRefusal = ombrel::RefusalRule::EveryRefusal;
 
 const char* const kRecord = "Текст из таблицы сообщений";
 const char* const kCodeText = "Ответ устройства - 130: ошибка четности.";
@@ -72,6 +74,15 @@ const Row kRows[] = {
      "Неизвестный код ошибки в ответе прибора.", kCaption13},
     {"getter missing gives -1", kResponse, 0xFFFFFFFF, 0xE19A, false, kNotFound, 16, false, false,
      true, "Неизвестный код ошибки в ответе прибора.", "Внимание! Ошибка в команде -1."},
+    // A command whose every refusal is a failure.
+    {"code 6 of 0xE0E8 fails where every refusal does", kResponse, 13, 0xE0E8, false, kError, 6,
+     true, false, true, kRecord, kCaption13, kEveryRefusal},
+    {"code 6 of 0xE0E7 variant 2 likewise", kResponse, 13, 0xE0E7, true, kError, 6, true, false,
+     true, kRecord, kCaption13, kEveryRefusal},
+    {"not implemented fails whatever the flag", kResponse, 13, 0xE19A, false, kNotFound, 64, false,
+     false, true, "Команда не поддерживается.", kCaption13, kEveryRefusal},
+    {"done stays done", 0, 13, 0xE0E8, false, kSuccess, 0, true, true, false, "", "",
+     kEveryRefusal},
 };
 
 TEST(CommandResultTest, VerdictTable) {
@@ -87,7 +98,7 @@ TEST(CommandResultTest, VerdictTable) {
         o.recordText = ToCp1251(QString::fromUtf8(kRecord));
         o.responseCodeText = ToCp1251(QString::fromUtf8(kCodeText));
         o.lastErrorText = ToCp1251(QString::fromUtf8(kErrorText));
-        const CommandVerdict v = ombrel::JudgeCommandResult(o, row.failOnUnsupported);
+        const CommandVerdict v = ombrel::JudgeCommandResult(o, row.failOnUnsupported, row.rule);
         EXPECT_EQ(v.result, row.result);
         EXPECT_EQ(v.box, row.box);
         if (row.box) {

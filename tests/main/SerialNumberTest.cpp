@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 using testsupport::ProgramLine;
 
 namespace {
@@ -202,6 +204,47 @@ TEST(SerialNumberTest, WriteCountsUpAndReportsAFailure) {
     s.dialog->btnCancel->click();
     EXPECT_EQ(state.SerialNoAuto(), 0);
     EXPECT_FALSE(s.dialog->isVisible());
+}
+
+// Every refusal of command 124 is a failure, also the access-restricted
+// answer (code 6) with which the two families' other commands count as done:
+// the device's refusal text once, no success box, no count-up, no new
+// identification, the dialog open, the labels and the identity record as
+// they were.
+TEST(SerialNumberTest, AnAccessRestrictedAnswerIsAFailure) {
+    for (const uint16_t type : {uint16_t{0xE0E8}, uint16_t{0xE0E7}}) { // the 0xE0E7 of variant 2
+        SCOPED_TRACE(type);
+        SerialLine s(kService, type);
+        ProgramLineAccess& state = s.line.state();
+        TTMainForm& form = s.line.form();
+        ASSERT_TRUE(s.line.Select(1)); // the labels as a selection writes them
+        const QString label = form.TlblSerialNumberValue->text();
+        ASSERT_FALSE(label.isEmpty());
+        const S_UniqueIdentifier identity = state.Device(1).FUniqueIdentifier;
+        hartsim::Fault restricted;
+        restricted.command = 124;
+        restricted.responseCodes = {6};
+        s.line.sim().AddFault(s.device, restricted);
+        state.SerialNoAuto() = 1;
+        s.line.sim().Log().Clear();
+        s.line.boxes().Clear();
+        s.Enter("4321");
+
+        EXPECT_EQ(s.line.Commands(), std::vector<int>{124});
+        ASSERT_EQ(s.line.boxes().Count(), 1u);
+        const MessageBoxRequest& box = s.line.boxes().Last();
+        EXPECT_EQ(box.text, "Ошибка чтения/записи параметра в приборе.");
+        EXPECT_EQ(box.caption, "Внимание! Ошибка в команде 124.");
+        EXPECT_EQ(box.type, MB_OK | MB_ICONERROR);
+        EXPECT_EQ(box.owner, &form);
+        EXPECT_TRUE(s.dialog->isVisible());
+        EXPECT_EQ(state.SerialNoStart(), 4321);
+        EXPECT_EQ(form.TlblSerialNumberValue->text(), label);
+        EXPECT_EQ(form.DeviceInformationPage()->TlblDevInfoSerialNumberValue->text(), label);
+        EXPECT_EQ(0, std::memcmp(&state.Device(1).FUniqueIdentifier, &identity, sizeof identity));
+        EXPECT_EQ(state.ExchangeBusy(), 0);
+        s.dialog->btnCancel->click();
+    }
 }
 
 // The number and the count-up choice are saved with the settings in service

@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <optional>
+#include <utility>
 
 namespace ombrel {
 
@@ -60,6 +61,16 @@ DeviceInfoWritePlan PlanDeviceInfoWrite(const DeviceInfoPageValues& page,
         return plan;
     const bool extendedRows =
         HasPreambleAndLongTagRows(identity.universalRevision, identity.deviceType);
+    // What the page holds in each group, read or not.
+    const std::pair<uint32_t, bool> entries[] = {
+        {kReadPreambles, extendedRows && !page.preambles.empty()},
+        {kReadLongTag, extendedRows && !page.longTag.empty()},
+        {kReadMessage, !page.message.empty()},
+        {kReadTagDescriptorDate, !page.tag.empty() || !page.descriptor.empty() || page.dateEdited},
+    };
+    for (const auto& [group, entered] : entries)
+        if (entered && !(read & group))
+            plan.unread |= group;
     DeviceInfoBuffers& next = plan.buffers;
     std::vector<uint8_t> commands;
 
@@ -125,6 +136,7 @@ DeviceInfoWritePlan PlanDeviceInfoWrite(const DeviceInfoPageValues& page,
         DeviceInfoWritePlan refusedPlan;
         refusedPlan.refused = std::move(plan.refused);
         refusedPlan.buffers = last;
+        refusedPlan.unread = plan.unread;
         return refusedPlan;
     }
     plan.commands = std::move(commands);

@@ -35,6 +35,8 @@ struct DeviceInfoPageValues {
     int day = 1;
     int month = 1;
     int year = 1900;
+    // The picker no longer shows the date the last read left in it.
+    bool dateEdited = false;
 };
 
 // The device object's buffers, as last read or written.
@@ -78,12 +80,17 @@ struct DeviceInfoWritePlan {
     bool tagChanged = false;
     bool descriptorChanged = false;
     bool dateChanged = false;
+    // The groups (DeviceInfoGroup bits) in which the page holds an entry (a
+    // text, a date other than the one the read left) that no read of the
+    // device filled: the write leaves them out.
+    uint32_t unread = 0;
 };
 
 // The write of the page against the buffers of the last read:
 // - only the fields of the groups in read (DeviceInfoGroup bits) that a
 //   read of this device filled; a field no read filled is neither checked
-//   nor sent, so a device's texts are never overwritten with blanks;
+//   nor sent, so a device's texts are never overwritten with blanks (an
+//   entry in it is told in unread);
 // - the preamble count and the long tag only for a device with those rows;
 // - the preamble count goes as typed (the device judges it); an empty field
 //   sends nothing;

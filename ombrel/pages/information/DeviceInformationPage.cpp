@@ -135,6 +135,8 @@ void TDeviceInformationPage::Build() {
     auto* fields = new QFormLayout(TgrbxDevInformation);
     TedaDeviceName = Named(new QLineEdit, "TedaDeviceName");
     TedaDeviceName->setReadOnly(true);
+    // Grey as a read-only field; the page's lock and unlock leave it so.
+    SetControlColor(TedaDeviceName, clBtnFace);
     TdtpDevDate = Named(new QDateEdit, "TdtpDevDate");
     TdtpDevDate->setDateRange(QDate(1900, 1, 1), QDate(2155, 12, 31));
     TdtpDevDate->setCalendarPopup(true);
@@ -232,6 +234,7 @@ void TDeviceInformationPage::ClearDeviceInformationPage() {
     TedaDevNote->clear();
     TedaDevCountPreambles->clear();
     TdtpDevDate->setDate(QDate::currentDate());
+    FDateShown = TdtpDevDate->date();
 }
 
 // ---------------------------------------------------------------- read
@@ -262,7 +265,8 @@ void TDeviceInformationPage::TsbDeviceInformationReadClick() {
     if (action.Connected()) {
         // A command counts as read only when the device answered it with
         // its data: an answer "not implemented" passes the check but fills
-        // nothing.
+        // nothing, and its fields stay as the clearing left them (the
+        // device object's buffers hold another read's bytes then).
         bool filled = false;
         auto reading = [&filled](auto read) {
             return [&filled, read](CHARTDevice& d) { return filled = read(d) != 0; };
@@ -276,11 +280,10 @@ void TDeviceInformationPage::TsbDeviceInformationReadClick() {
         if (identified) {
             const bool rows =
                 ombrel::HasPreambleAndLongTagRows(device.FUniqueIdentifier.universalRev, type);
-            if (rows) {
+            if (rows && filled) {
                 device.FResponsePreambles = device.FUniqueIdentifier.preamblesSM;
                 TedaDevCountPreambles->setText(QString::number(device.FResponsePreambles));
-                if (filled)
-                    FReads.Filled(slot, ombrel::kReadPreambles);
+                FReads.Filled(slot, ombrel::kReadPreambles);
             }
             SetDeviceInformationRowVisible(TedaDevCountPreambles, rows);
         }
@@ -289,7 +292,8 @@ void TDeviceInformationPage::TsbDeviceInformationReadClick() {
             more = false;
             action.Step();
         } else {
-            if (action.Command(reading([](CHARTDevice& d) { return d.ReadTagDescriptorDate(); }))) {
+            if (action.Command(reading([](CHARTDevice& d) { return d.ReadTagDescriptorDate(); })) &&
+                filled) {
                 const S_TagDescriptorDate& record = device.FTagDescriptorDate;
                 const QDate date(record.date[2] + 1900, record.date[1], record.date[0]);
                 if (date.isValid())
@@ -299,15 +303,13 @@ void TDeviceInformationPage::TsbDeviceInformationReadClick() {
                                        MB_OK | MB_ICONERROR);
                 TedaDevTag->setText(FromCp1251(ombrel::TagText(record)));
                 TedaDevDescription->setText(FromCp1251(ombrel::DescriptorText(record)));
-                if (filled)
-                    FReads.Filled(slot, ombrel::kReadTagDescriptorDate |
-                                            (date.isValid() ? ombrel::kReadDate : 0u));
-                FUndecodedDateShown = TdtpDevDate->date();
+                FReads.Filled(slot, ombrel::kReadTagDescriptorDate |
+                                        (date.isValid() ? ombrel::kReadDate : 0u));
+                FDateShown = TdtpDevDate->date();
             }
-            if (action.Command(reading([](CHARTDevice& d) { return d.ReadMessage(); }))) {
+            if (action.Command(reading([](CHARTDevice& d) { return d.ReadMessage(); })) && filled) {
                 TedaDevNote->setText(FromCp1251(ombrel::MessageText(device.FMessage)));
-                if (filled)
-                    FReads.Filled(slot, ombrel::kReadMessage);
+                FReads.Filled(slot, ombrel::kReadMessage);
             }
             if (action.Ok()) {
                 type = device.GetDevID();
@@ -316,10 +318,9 @@ void TDeviceInformationPage::TsbDeviceInformationReadClick() {
                     const bool read =
                         action.Command(reading([](CHARTDevice& d) { return d.ReadLongTag(); }));
                     SetDeviceInformationRowVisible(TedaDevLongTag, true);
-                    if (read) {
+                    if (read && filled) {
                         TedaDevLongTag->setText(FromCp1251(ombrel::LongTagText(device.FLongTag)));
-                        if (filled)
-                            FReads.Filled(slot, ombrel::kReadLongTag);
+                        FReads.Filled(slot, ombrel::kReadLongTag);
                     }
                 } else {
                     SetDeviceInformationRowVisible(TedaDevLongTag, false);
@@ -346,6 +347,7 @@ void TDeviceInformationPage::TsbDeviceInformationWriteClick() {
     const uint8_t slot = action.Slot();
     CHARTDevice& device = Form.Device(slot);
     bool written = false;
+    uint32_t unread = 0;
     // Only what a read of this device filled since its selection goes out:
     // a field that no read filled would blank the device's text.
     const uint32_t read = FReads.Of(slot, Form.SelectionNumber());
@@ -365,7 +367,8 @@ void TDeviceInformationPage::TsbDeviceInformationWriteClick() {
         page.day = date.day();
         page.month = date.month();
         page.year = date.year();
-        if (!(read & ombrel::kReadDate) && date == FUndecodedDateShown) {
+        page.dateEdited = date != FDateShown;
+        if (!(read & ombrel::kReadDate) && date == FDateShown) {
             // The device's date bytes formed no date and the picker still
             // shows the stand-in: the device's bytes stay as they are.
             const uint8_t* bytes = device.FTagDescriptorDate.date;
@@ -378,6 +381,7 @@ void TDeviceInformationPage::TsbDeviceInformationWriteClick() {
                                              device.FMessage, device.FTagDescriptorDate};
         const ombrel::DeviceInfoWritePlan plan = ombrel::PlanDeviceInfoWrite(
             page, last, {device.FUniqueIdentifier.universalRev, device.GetDevID()}, read);
+        unread = plan.unread;
 
         for (ombrel::DeviceInfoField field : plan.refused) {
             switch (field) {
@@ -447,12 +451,11 @@ void TDeviceInformationPage::TsbDeviceInformationWriteClick() {
     UnlockDeviceInformationPage();
 
     // A failed connect, a refused field or a failed command has shown its
-    // own error; only a write that went well says more.
+    // own error; only a write that went well says more: what it left out
+    // for want of a read, or that nothing changed.
     if (!ok)
         return;
+    ReportWriteEnd(written, unread);
     if (written)
         TsbDeviceInformationReadClick();
-    else
-        MessageBoxCentered(this, "Нет изменений на странице. Запись в прибор не проводилась.",
-                           "Нет изменений на странице.", MB_OK | MB_ICONINFORMATION);
 }

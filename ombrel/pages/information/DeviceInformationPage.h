@@ -71,8 +71,10 @@ private:
 
     // What each slot's last read filled (DeviceInfoGroup bits).
     TPageReads FReads;
-    // The date the picker showed after a read whose date bytes formed none.
-    QDate FUndecodedDateShown;
+    // The date the picker showed when the last read left it: the device's,
+    // or the clearing's (today) when the read filled none or the date bytes
+    // formed none.
+    QDate FDateShown;
     QList<QWidget*> DeviceInformationEditors() const;
     void SetDeviceInformationRowVisible(QWidget* field, bool visible);
 };

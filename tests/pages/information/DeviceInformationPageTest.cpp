@@ -62,6 +62,8 @@ struct PlanCase {
     std::vector<Field> refused;
     // What the read filled: everything unless a case says otherwise.
     uint32_t read = kAllRead;
+    // The groups holding an entry that no read filled.
+    uint32_t unread = 0;
 };
 
 const PlanCase kPlanCases[] = {
@@ -154,7 +156,8 @@ const PlanCase kPlanCases[] = {
      0xE19A,
      {17},
      {},
-     ombrel::kReadPreambles | ombrel::kReadMessage},
+     ombrel::kReadPreambles | ombrel::kReadMessage,
+     ombrel::kReadLongTag | ombrel::kReadTagDescriptorDate},
     {"long tag and preambles unread on a revision-7 device",
      [](auto& p) {
          p.preambles = "9";
@@ -164,7 +167,21 @@ const PlanCase kPlanCases[] = {
      0xE19A,
      {},
      {},
-     ombrel::kReadMessage | ombrel::kReadTagDescriptorDate | ombrel::kReadDate},
+     ombrel::kReadMessage | ombrel::kReadTagDescriptorDate | ombrel::kReadDate,
+     ombrel::kReadPreambles},
+    {"a date picked where no tag was read, the rest read and unchanged",
+     [](auto& p) {
+         p.tag = "";
+         p.descriptor = "";
+         p.day = 16;
+         p.dateEdited = true;
+     },
+     7,
+     0xE19A,
+     {},
+     {},
+     kAllRead & ~(ombrel::kReadTagDescriptorDate | ombrel::kReadDate),
+     ombrel::kReadTagDescriptorDate},
     {"a refused message stops the long tag too",
      [](auto& p) {
          p.longTag = "NEW";
@@ -201,6 +218,7 @@ TEST(InfoPagePlanTest, CommandsAndRefusals) {
             ombrel::PlanDeviceInfoWrite(page, Stored(), {c.revision, c.type}, c.read);
         EXPECT_EQ(plan.commands, c.commands) << c.name;
         EXPECT_EQ(plan.refused, c.refused) << c.name;
+        EXPECT_EQ(plan.unread, c.unread) << c.name;
     }
 }
 
@@ -287,6 +305,8 @@ struct PageLine {
 TEST(InfoPageTest, ReadShowsTheDeviceAndUnlocksThePage) {
     PageLine p(Device(2));
     TTMainForm& form = p.form();
+    QLineEdit* name = form.DeviceInformationPage()->TedaDeviceName;
+    EXPECT_EQ(ControlColor(name), clBtnFace);
     form.DeviceInformationPage()->TsbDeviceInformationReadClick();
 
     EXPECT_EQ(Commands(p.line.sim()), (std::vector<int>{0, 13, 12, 20}));
@@ -301,10 +321,16 @@ TEST(InfoPageTest, ReadShowsTheDeviceAndUnlocksThePage) {
                        static_cast<QWidget*>(form.DeviceInformationPage()->TedaDevTag)}) {
         EXPECT_TRUE(p.RowShown(w));
         EXPECT_TRUE(w->isEnabled());
+        EXPECT_EQ(ControlColor(w), clWindow);
     }
     EXPECT_TRUE(form.DeviceInformationPage()->TsbDeviceInformationWrite->isEnabled());
     EXPECT_EQ(p.line.boxes().Count(), 0u);
     EXPECT_EQ(p.line.state().ExchangeBusy(), 0);
+    // The read-only name field stays grey whether the page is locked or not.
+    EXPECT_EQ(ControlColor(name), clBtnFace);
+    form.DeviceInformationPage()->LockDeviceInformationPage();
+    EXPECT_EQ(ControlColor(name), clBtnFace);
+    form.DeviceInformationPage()->UnlockDeviceInformationPage();
 }
 
 // Showing the tab reads the page only with the automatic read on.
@@ -467,12 +493,18 @@ TEST(InfoPageTest, WriteSendsOnlyWhatAReadFilled) {
     unsupported.responseCodes = {64};
     p.line.sim().AddFault(p.device, unsupported);
     page.TsbDeviceInformationReadClick();
+    EXPECT_TRUE(page.TedaDevNote->text().isEmpty());
     p.line.sim().ClearFaults(p.device);
     p.line.sim().Log().Clear();
+    p.line.boxes().Clear();
     page.TedaDevNote->setText("OTHER NOTE");
     page.TedaDevTag->setText("PT-9");
     page.TsbDeviceInformationWriteClick();
     EXPECT_EQ(Commands(p.line.sim()), (std::vector<int>{18, 0, 13, 12, 20}));
+    ASSERT_EQ(p.line.boxes().Count(), 1u);
+    EXPECT_EQ(p.line.boxes().Last().text,
+              "Параметры прибора не прочитаны. Часть значений в прибор не записана.\n"
+              "Прочитайте параметры и повторите запись.");
 
     // The preamble count goes as typed; an emptied field sends no 59.
     p.line.sim().Log().Clear();
@@ -497,6 +529,101 @@ TEST(InfoPageTest, WriteSendsOnlyWhatAReadFilled) {
     page.TsbDeviceInformationWriteClick();
     EXPECT_TRUE(p.line.sim().Requests().empty());
     EXPECT_EQ(p.line.boxes().Last().text, refusal);
+}
+
+// Commands 13, 12 and 20 answered "not implemented": the check lets the read
+// go on, but the device gave none of their fields, so they stay empty and the
+// date today (the device object's buffers hold no answer of this device:
+// zeros on a fresh start, the texts of the device read before at the
+// address). A write then says what it left out of them.
+TEST(InfoPageTest, FieldsOfAnUnimplementedCommandStayEmpty) {
+    PageLine p(Device(2));
+    TDeviceInformationPage& page = *p.form().DeviceInformationPage();
+    auto readUnimplemented = [&] {
+        for (uint8_t command : {13, 12, 20}) {
+            hartsim::Fault unimplemented;
+            unimplemented.command = command;
+            unimplemented.responseCodes = {64};
+            p.line.sim().AddFault(p.device, unimplemented);
+        }
+        p.line.sim().Log().Clear();
+        p.line.boxes().Clear();
+        page.TsbDeviceInformationReadClick();
+        EXPECT_EQ(Commands(p.line.sim()), (std::vector<int>{0, 13, 12, 20}));
+        EXPECT_EQ(p.line.boxes().Count(), 3u); // no date box
+        for (const MessageBoxRequest& box : p.line.boxes().Shown())
+            EXPECT_EQ(box.text, "Команда не поддерживается.");
+        for (QLineEdit* edit :
+             {page.TedaDevTag, page.TedaDevDescription, page.TedaDevNote, page.TedaDevLongTag})
+            EXPECT_EQ(edit->text(), "") << edit->objectName().toStdString();
+        EXPECT_EQ(page.TdtpDevDate->date(), QDate::currentDate());
+        const int preambles = p.line.sim().WithDevice(
+            p.device, [](hartsim::Device& d) { return d.profile.responsePreambles; });
+        EXPECT_EQ(page.TedaDevCountPreambles->text(), QString::number(preambles));
+    };
+
+    {
+        SCOPED_TRACE("fresh start");
+        readUnimplemented();
+    }
+    {
+        SCOPED_TRACE("after another device at the address");
+        page.TsbDeviceInformationReadClick();
+        EXPECT_EQ(page.TedaDevNote->text(), "HELLO" + QString(27, ' '));
+        hartsim::DeviceProfile other = Device(2);
+        other.deviceId = 0x777;
+        p.line.sim().ReplaceDevice(p.device, other);
+        readUnimplemented();
+    }
+
+    const hartsim::StoreUniversal stored =
+        p.line.sim().WithDevice(p.device, [](hartsim::Device& d) { return d.universal; });
+    const QString notRead = "Параметры прибора не прочитаны. Запись в прибор не проводилась.\n"
+                            "Прочитайте параметры и повторите запись.";
+    const QString partNotRead =
+        "Параметры прибора не прочитаны. Часть значений в прибор не записана.\n"
+        "Прочитайте параметры и повторите запись.";
+    const std::vector<int> writtenAndRead = {59, 0, 13, 12, 20};
+    struct Case {
+        const char* name;
+        std::function<void()> type;
+        std::vector<int> sent;
+        QString box; // empty: none
+    };
+    const Case cases[] = {
+        {"nothing typed", [] {}, {}, "Нет изменений на странице. Запись в прибор не проводилась."},
+        {"a message typed", [&] { page.TedaDevNote->setText("NEW NOTE"); }, {}, notRead},
+        {"a date picked", [&] { page.TdtpDevDate->setDate(QDate(2020, 1, 1)); }, {}, notRead},
+        {"a message typed beside a preamble count",
+         [&] {
+             page.TedaDevNote->setText("NEW NOTE");
+             page.TedaDevCountPreambles->setText("8");
+         },
+         writtenAndRead, partNotRead},
+        {"a preamble count only",
+         [&] { page.TedaDevCountPreambles->setText("9"); },
+         writtenAndRead,
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        readUnimplemented();
+        c.type();
+        p.line.sim().Log().Clear();
+        p.line.boxes().Clear();
+        page.TsbDeviceInformationWriteClick();
+        EXPECT_EQ(Commands(p.line.sim()), c.sent);
+        if (c.box.isEmpty()) {
+            EXPECT_EQ(p.line.boxes().Count(), 0u);
+        } else {
+            ASSERT_EQ(p.line.boxes().Count(), 1u);
+            EXPECT_EQ(p.line.boxes().Last().text, c.box);
+        }
+        p.line.sim().WithDevice(p.device, [&](hartsim::Device& d) {
+            EXPECT_EQ(d.universal.message, stored.message);
+            EXPECT_EQ(d.universal.date, stored.date);
+        });
+    }
 }
 
 // The maker's single-command type: command 0 only, then every row hidden
