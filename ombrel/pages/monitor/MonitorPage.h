@@ -171,6 +171,9 @@ public:
     // Creates the archive file (name in: the chosen path; out: the path
     // created) and writes its first line; false with the box shown.
     bool CreateArchiveFile(QString& name, bool addDate);
+    // A character typed into the period edit: the digits, backspace, '#',
+    // '$', '%' and the apostrophe stay; any other becomes 0 and is not typed.
+    void TedaPeriodOfPollingKeyPress(QChar& key);
 
     // The graph.
     void CreateGraphSeries();
