@@ -677,7 +677,8 @@ std::optional<uint8_t> TMonitorPage::FixedVariableCode() {
     const uint8_t slot = Form.SelectedSlot();
     if (Form.DeviceTypeOf(slot) != ombrel::kTypeE330)
         return 0;
-    TDeviceAction action(Form, DeviceActionOptions().MoreStatus(false));
+    // Command 50 is checked: a port that does not open shows its error.
+    TDeviceAction action(Form, DeviceActionOptions().ReportConnectError().MoreStatus(false));
     if (!action.Begin())
         return std::nullopt;
     uint8_t pv = 0, sv = 0, tv = 0, qv = 0;

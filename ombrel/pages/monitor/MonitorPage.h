@@ -267,7 +267,8 @@ private:
     // The idle or monitoring state of the controls.
     void SetMonitoring(bool on);
     // The variable that the fixed value goes to: 0, or on 0xE330 the one
-    // command 50 assigns to PV; nothing when that read failed or was refused.
+    // command 50 assigns to PV; nothing when that read failed or was refused
+    // (its box shown, also the port's error when the port did not open).
     std::optional<uint8_t> FixedVariableCode();
     void WriteArchiveRow();
     void CloseArchive();

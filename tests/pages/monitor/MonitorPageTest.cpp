@@ -364,6 +364,29 @@ TEST(MonitorPageTest, FixedValueOfOtherTypesAndAFailedConnect) {
     EXPECT_EQ(m.line.boxes().Count(), 0u);
 }
 
+// On a two-relay device both buttons ask command 50 first: a port that does
+// not open shows its error once, sends nothing and starts no monitoring.
+TEST(MonitorPageTest, FixedValueOfTheTwoRelayDeviceWithThePortDown) {
+    MonitorLine m(At(3, 0xE330, 5));
+    TMonitorPage& page = m.page();
+    page.TedaFixValue->setText("3.5");
+    m.line.SelectPort(QString::fromStdString(m.line.dataFolder() + "no-port"));
+    m.line.sim().Log().Clear();
+    for (QPushButton* button : {page.TsbFixedPVOn, page.TsbFixedPVOff}) {
+        m.line.boxes().Clear();
+        button->click();
+        const std::string name = button->objectName().toStdString();
+        ASSERT_EQ(m.line.boxes().Count(), 1u) << name;
+        EXPECT_EQ(m.line.boxes().Last().caption, "Ошибка в HART библиотеке.") << name;
+        EXPECT_EQ(m.line.boxes().Last().text, "COM-порт занят другой программой или не существует.")
+            << name;
+        EXPECT_FALSE(m.line.state().ThreadRunning()) << name;
+        EXPECT_TRUE(m.Idle()) << name;
+        EXPECT_EQ(m.line.state().ExchangeBusy(), 0) << name;
+    }
+    EXPECT_TRUE(m.line.sim().Requests().empty());
+}
+
 // ------------------------------------------------------------ archive
 
 struct ArchiveLine : MonitorLine {
