@@ -1,6 +1,7 @@
 #include "FloatKeyFilter.h"
 
 #include "NumberFormat.h"
+#include "TypedKey.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -16,13 +17,9 @@ bool FloatKeyFilter::eventFilter(QObject* watched, QEvent* event) {
         return false;
     auto* key = static_cast<QKeyEvent*>(event);
     const QString text = key->text();
-    if (text.size() != 1 || (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+    if (!ombrel::TypesText(*key) || text.size() != 1)
         return false;
     const char32_t typed = text.at(0).unicode();
-    // Control keys (Tab, Enter, Escape, Backspace) type nothing: they go on
-    // to the edit and to Qt's focus and shortcut handling.
-    if (typed < 0x20 || typed == 0x7F)
-        return false;
     const char32_t filtered = ombrel::FilterFloatKey(typed);
     if (filtered == typed)
         return false;

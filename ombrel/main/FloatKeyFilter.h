@@ -1,8 +1,9 @@
 // The key filter of the numeric edits: one event filter object, installed on
 // every edit that takes a number. Each typed character goes through
 // ombrel::FilterFloatKey: a changed character is typed in its place, a
-// dropped one is not typed. Keys that type nothing (arrows, Delete, Tab,
-// Enter, Escape, Backspace) and shortcuts with Ctrl or Alt pass untouched.
+// dropped one is not typed. Keys that type nothing (ombrel::TypesText:
+// arrows, Delete, Tab, Enter, Escape, Backspace, Ctrl shortcuts) pass
+// untouched.
 #pragma once
 
 #include <QObject>

@@ -494,6 +494,8 @@ TEST_F(MainWindowTest, FloatKeyFilter) {
     QTest::keyClicks(&edit, "-1,5Ex+q 3");
     QKeyEvent cyrillic(QEvent::KeyPress, 0, Qt::NoModifier, QString("Ж"));
     QCoreApplication::sendEvent(&edit, &cyrillic);
+    // The edit would type the letter of an Alt key that no shortcut took.
+    QTest::keyClick(&edit, Qt::Key_X, Qt::AltModifier);
     EXPECT_EQ(edit.text(), "-1.5e3");
     QTest::keyClick(&edit, Qt::Key_Backspace);
     EXPECT_EQ(edit.text(), "-1.5e");

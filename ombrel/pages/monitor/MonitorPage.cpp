@@ -9,6 +9,7 @@
 #include "Ombrel_PRG.h"
 #include "RelayLamps.h"
 #include "TextCodec.h"
+#include "TypedKey.h"
 
 #include "platform/Clock.h"
 
@@ -611,15 +612,24 @@ void TMonitorPage::TedaPeriodOfPollingChange() {
     TudPeriodOfPolling->setValue(*period);
 }
 
+void TMonitorPage::TedaPeriodOfPollingKeyPress(QChar& key) {
+    const char16_t c = key.unicode();
+    if ((c >= u'0' && c <= u'9') || c == u'\b' || c == u'#' || c == u'$' || c == u'%' || c == u'\'')
+        return;
+    key = QChar();
+}
+
 bool TMonitorPage::eventFilter(QObject* watched, QEvent* event) {
     if (watched == TedaPeriodOfPolling && event->type() == QEvent::KeyPress) {
-        const QString text = static_cast<QKeyEvent*>(event)->text();
-        if (!text.isEmpty()) {
-            const char16_t c = text.front().unicode();
-            const bool allowed =
-                (c >= u'0' && c <= u'9') || c == 8 || c == 35 || c == 36 || c == 37 || c == 39;
-            if (!allowed)
-                return true;
+        // Typed characters go through the key handler; every other key
+        // (Delete, Tab, Enter, the Ctrl shortcuts) edits and moves as usual.
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (ombrel::TypesText(*key)) {
+            for (QChar typed : key->text()) {
+                TedaPeriodOfPollingKeyPress(typed);
+                if (typed.isNull())
+                    return true;
+            }
         }
     } else if (event->type() == QEvent::MouseMove) {
         if (watched == TedaMonitorPV_Val)
@@ -667,7 +677,8 @@ std::optional<uint8_t> TMonitorPage::FixedVariableCode() {
     const uint8_t slot = Form.SelectedSlot();
     if (Form.DeviceTypeOf(slot) != ombrel::kTypeE330)
         return 0;
-    TDeviceAction action(Form, DeviceActionOptions().MoreStatus(false));
+    // Command 50 is checked: a port that does not open shows its error.
+    TDeviceAction action(Form, DeviceActionOptions().ReportConnectError().MoreStatus(false));
     if (!action.Begin())
         return std::nullopt;
     uint8_t pv = 0, sv = 0, tv = 0, qv = 0;

@@ -171,6 +171,9 @@ public:
     // Creates the archive file (name in: the chosen path; out: the path
     // created) and writes its first line; false with the box shown.
     bool CreateArchiveFile(QString& name, bool addDate);
+    // A character typed into the period edit: the digits, backspace, '#',
+    // '$', '%' and the apostrophe stay; any other becomes 0 and is not typed.
+    void TedaPeriodOfPollingKeyPress(QChar& key);
 
     // The graph.
     void CreateGraphSeries();
@@ -264,7 +267,8 @@ private:
     // The idle or monitoring state of the controls.
     void SetMonitoring(bool on);
     // The variable that the fixed value goes to: 0, or on 0xE330 the one
-    // command 50 assigns to PV; nothing when that read failed or was refused.
+    // command 50 assigns to PV; nothing when that read failed or was refused
+    // (its box shown, also the port's error when the port did not open).
     std::optional<uint8_t> FixedVariableCode();
     void WriteArchiveRow();
     void CloseArchive();

@@ -11,6 +11,7 @@
 
 #include "platform/Cp1251.h"
 
+#include <QApplication>
 #include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
@@ -236,6 +237,70 @@ TEST(MonitorPageTest, PeriodEdit) {
     EXPECT_EQ(edit->text(), "89");
 }
 
+// The period edit's keys on the shown window, each with the text X11 gives
+// it, from "123" with the cursor after the "1": of the typed characters only
+// digits come through; the keys that move, delete or leave, Enter, Escape
+// and the Ctrl shortcuts do what they do in any edit.
+TEST(MonitorPageTest, PeriodEditKeys) {
+    MonitorLine m(At(2));
+    TTMainForm& form = m.form();
+    TMonitorPage& page = m.page();
+    QLineEdit* edit = page.TedaPeriodOfPolling;
+    QTabWidget* pages = form.TPageControlWork;
+    pages->setCurrentWidget(form.TtbshtMonitor);
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    struct Case {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        QString text;
+        QString shown;
+        int cursor; // -1: the focus has left the edit
+        QString selected;
+        QWidget* focus; // nullptr: another page is in front
+    } cases[] = {
+        {"Delete", Qt::Key_Delete, {}, "\x7f", "13", 1, "", edit},
+        {"Backspace", Qt::Key_Backspace, {}, "\b", "23", 0, "", edit},
+        {"Left", Qt::Key_Left, {}, "", "123", 0, "", edit},
+        {"Right", Qt::Key_Right, {}, "", "123", 2, "", edit},
+        {"Home", Qt::Key_Home, {}, "", "123", 0, "", edit},
+        {"End", Qt::Key_End, {}, "", "123", 3, "", edit},
+        {"Shift+End", Qt::Key_End, Qt::ShiftModifier, "", "123", 3, "23", edit},
+        {"Tab", Qt::Key_Tab, {}, "\t", "123", -1, "", page.TudPeriodOfPolling},
+        {"Backtab", Qt::Key_Backtab, Qt::ShiftModifier, "", "123", -1, "",
+         page.TedaMonitorLoopCurrent_Val},
+        {"Ctrl+A", Qt::Key_A, Qt::ControlModifier, "\x01", "123", 3, "123", edit},
+        {"Ctrl+Tab", Qt::Key_Tab, Qt::ControlModifier, "\t", "123", -1, "", nullptr},
+        {"Enter", Qt::Key_Return, {}, "\r", "123", 1, "", edit},
+        {"Escape", Qt::Key_Escape, {}, "\x1b", "123", 1, "", edit},
+        {"digit", Qt::Key_5, {}, "5", "1523", 2, "", edit},
+        {"letter", Qt::Key_A, {}, "a", "123", 1, "", edit},
+        {"Alt+letter", Qt::Key_A, Qt::AltModifier, "a", "123", 1, "", edit},
+    };
+    for (const Case& c : cases) {
+        pages->setCurrentWidget(form.TtbshtMonitor);
+        edit->setText("123");
+        edit->setFocus();
+        edit->setCursorPosition(1);
+        QTest::sendKeyEvent(QTest::Click, edit, c.key, c.text, c.modifiers);
+        EXPECT_EQ(edit->text(), c.shown) << c.name;
+        if (c.focus) {
+            EXPECT_EQ(QApplication::focusWidget(), c.focus) << c.name;
+            EXPECT_EQ(pages->currentWidget(), form.TtbshtMonitor) << c.name;
+        } else {
+            EXPECT_NE(pages->currentWidget(), form.TtbshtMonitor) << c.name;
+            EXPECT_FALSE(edit->hasFocus()) << c.name;
+        }
+        if (c.cursor >= 0) {
+            EXPECT_EQ(edit->cursorPosition(), c.cursor) << c.name;
+            EXPECT_EQ(edit->selectedText(), c.selected) << c.name;
+        }
+    }
+    EXPECT_EQ(m.line.boxes().Count(), 0u);
+}
+
 // The fixed primary value of a two-relay device goes to the device variable
 // that command 50 assigns to PV: fixed with status 0x40, released with 0xC0.
 TEST(MonitorPageTest, FixedPrimaryValueOfTheAssignedVariable) {
@@ -297,6 +362,29 @@ TEST(MonitorPageTest, FixedValueOfOtherTypesAndAFailedConnect) {
     EXPECT_TRUE(m.line.sim().Requests().empty());
     EXPECT_EQ(m.line.state().ExchangeBusy(), 0);
     EXPECT_EQ(m.line.boxes().Count(), 0u);
+}
+
+// On a two-relay device both buttons ask command 50 first: a port that does
+// not open shows its error once, sends nothing and starts no monitoring.
+TEST(MonitorPageTest, FixedValueOfTheTwoRelayDeviceWithThePortDown) {
+    MonitorLine m(At(3, 0xE330, 5));
+    TMonitorPage& page = m.page();
+    page.TedaFixValue->setText("3.5");
+    m.line.SelectPort(QString::fromStdString(m.line.dataFolder() + "no-port"));
+    m.line.sim().Log().Clear();
+    for (QPushButton* button : {page.TsbFixedPVOn, page.TsbFixedPVOff}) {
+        m.line.boxes().Clear();
+        button->click();
+        const std::string name = button->objectName().toStdString();
+        ASSERT_EQ(m.line.boxes().Count(), 1u) << name;
+        EXPECT_EQ(m.line.boxes().Last().caption, "Ошибка в HART библиотеке.") << name;
+        EXPECT_EQ(m.line.boxes().Last().text, "COM-порт занят другой программой или не существует.")
+            << name;
+        EXPECT_FALSE(m.line.state().ThreadRunning()) << name;
+        EXPECT_TRUE(m.Idle()) << name;
+        EXPECT_EQ(m.line.state().ExchangeBusy(), 0) << name;
+    }
+    EXPECT_TRUE(m.line.sim().Requests().empty());
 }
 
 // ------------------------------------------------------------ archive
