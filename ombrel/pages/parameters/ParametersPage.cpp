@@ -870,11 +870,17 @@ void TParametersPage::ReadTemperatureParameters(TDeviceAction& action) {
     if (action.Ok()) {
         Form.SensorEditsFilled() = 1;
         uint8_t code = device.FSensorParameters1025.sensorType;
+        bool derived = true;
         if (!ombrel::IsSensorTableBDeviceType(type)) {
-            DeriveCurrentSensorCode();
+            derived = DeriveCurrentSensorCode();
             code = Form.CurrentSensorCode();
         }
-        Form.SelectComboItemByText(TcmbxDeviceType, FromCp1251(Form.SensorCodeName(code)));
+        // Sensor data that give no code show no sensor: the code kept from
+        // the read before may be another device's.
+        if (derived)
+            Form.SelectComboItemByText(TcmbxDeviceType, FromCp1251(Form.SensorCodeName(code)));
+        else
+            TcmbxDeviceType->setCurrentIndex(-1);
         // The second table's sensor as the device reported it.
         if (ombrel::IsSensorTableBDeviceType(type) && sensor)
             Filled(action, ombrel::kParamsTableBSensor);
@@ -886,14 +892,15 @@ void TParametersPage::Filled(TDeviceAction& action, uint32_t groups) {
     FReads.Filled(action.Slot(), groups);
 }
 
-void TParametersPage::DeriveCurrentSensorCode() {
+bool TParametersPage::DeriveCurrentSensorCode() {
     const uint8_t slot = Form.SelectedSlot();
     if (slot >= TTMainForm::kSlotCount)
-        return;
+        return false;
     const CHARTDevice& device = Form.Device(slot);
     const std::optional<uint8_t> code = ombrel::DeriveCurrentSensorCode(
         static_cast<int8_t>(device.FSensorType), device.FSensorParameters.sensorCharacteristic,
         device.FSensorParameters.resistanceR0, UserSensorClass, UserSensorCode);
     if (code)
         Form.CurrentSensorCode() = *code;
+    return code.has_value();
 }

@@ -145,8 +145,9 @@ public:
     void UnlockParametersPage();
     void DisableSensorControls();
     void EnableParameterButtons(bool on);
-    // The sensor code of the selected device from its sensor data.
-    void DeriveCurrentSensorCode();
+    // The sensor code of the selected device from its sensor data; false
+    // when its data give none (the code is then left as it was).
+    bool DeriveCurrentSensorCode();
     // The unit lists of the variables for the two-relay device's assignments.
     void FillVariableUnitLists(uint8_t pv, uint8_t sv, uint8_t tv, uint8_t qv);
     // The sensor inputs for the chosen sensor: which are open and, but for

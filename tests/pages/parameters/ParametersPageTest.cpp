@@ -512,6 +512,26 @@ TEST(ParametersReadTest, PagesShowTheDeviceValues) {
     EXPECT_EQ(ControlColor(page.TcmbxPV_transfer_func), clWindow);
 }
 
+// Sensor data that derive no code (input 11 without the extended set) show
+// no sensor, not the one of the transmitter read before; the code itself
+// stays as that read left it.
+TEST(ParametersReadTest, SensorDataOfNoCodeShowNoSensor) {
+    ModelLine m({{"E199", 1}, {"E199", 2}});
+    m.line.sim().WithDevice(m.devices[1], [](hartsim::Device& d) {
+        d.maker122.coefficientBlocks[4] = {11};
+        d.maker138.sensorCharacteristic = 12;
+    });
+    TParametersPage& page = m.page();
+    m.Read();
+    EXPECT_EQ(page.TcmbxDeviceType->currentText(), "Pt100");
+    ASSERT_TRUE(m.line.Select(2));
+    m.Read();
+    EXPECT_EQ(m.line.boxes().Count(), 0u);
+    EXPECT_EQ(page.TcmbxDeviceType->currentIndex(), -1);
+    EXPECT_EQ(m.line.state().CurrentSensorCode(), 0);
+    EXPECT_TRUE(page.TcmbxDeviceType->isEnabled());
+}
+
 // The protection shows in its read-only edit under a caption; the check box
 // of its code is out of sight, and a click on it only sets it back to the
 // device's code.
