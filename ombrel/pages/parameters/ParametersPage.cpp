@@ -524,8 +524,11 @@ void TParametersPage::TsbDeviceParametersReadParametresClick() {
     } readDone{ParametersReadDone};
 
     // The page is locked and cleared before its port opens: the lock's unit
-    // handler talks to a two-relay device on a connection of its own. A port
-    // that does not open is reported: nothing is sent then.
+    // handler talks to a two-relay device on a connection of its own. Then
+    // the guard once more, since messages ran meanwhile: another exchange
+    // begun then stops the read before its connect, the page left empty. A
+    // port that does not open is reported: nothing is sent then.
+    bool cleared = false;
     TDeviceAction action(
         Form, DeviceActionOptions()
                   .Status("Чтение параметров")
@@ -533,14 +536,21 @@ void TParametersPage::TsbDeviceParametersReadParametresClick() {
                   .ProgressAfterConnect()
                   .ReportConnectError()
                   .MoreStatus(false)
-                  .BeforeConnect([this] {
+                  .BeforeConnect([this, &cleared] {
                       LockParametersPage();
                       ClearParametersPage();
+                      cleared = true;
                       Form.FillUnitCombos(static_cast<int>(Form.DeviceTypeOf(Form.SelectedSlot())));
+                      return Form.CheckExchangeIdle();
                   }));
-    if (!action.Begin())
+    const bool begun = action.Begin();
+    if (cleared)
+        FReads.Begin(action.Slot(), Form.SelectionNumber());
+    if (!begun) {
+        if (cleared)
+            UnlockParametersPage();
         return;
-    FReads.Begin(action.Slot(), Form.SelectionNumber());
+    }
     const uint32_t type = action.Device().GetDevID();
     if (action.Connected()) {
         if (ombrel::IsTemperatureDeviceType(type))

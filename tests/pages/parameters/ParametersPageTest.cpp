@@ -17,6 +17,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -367,6 +368,39 @@ TEST(ParametersReadTest, FailuresAndTheAutomaticRead) {
         m.page().TtbshtDeviceParametersShow();
         EXPECT_EQ(m.line.sim().Requests().empty(), !autoRead) << autoRead;
     }
+}
+
+// An exchange begun while the read locks the page (messages run there)
+// stops the read before its connect: the guard's warning, nothing sent, the
+// page empty and unlocked, the other exchange's busy flag left standing; a
+// write then finds nothing read.
+TEST(ParametersReadTest, ExchangeBegunDuringTheLockStopsTheRead) {
+    ModelLine m({{"E0CA", 1}});
+    TParametersPage& page = m.page();
+    m.Read();
+    ASSERT_FALSE(page.TedaPV_upper->text().isEmpty());
+    m.line.boxes().Clear();
+    QTimer::singleShot(0, [&m] { m.line.state().SetExchangeBusy(true); });
+    m.Read();
+    EXPECT_TRUE(m.line.sim().Requests().empty());
+    ASSERT_EQ(m.line.boxes().Count(), 1u);
+    EXPECT_EQ(m.line.boxes().Last().text,
+              "Идет обмен с прибором. Дождитесь окончания или завершите обмен.");
+    EXPECT_TRUE(page.TedaPV_upper->text().isEmpty());
+    EXPECT_TRUE(page.TsbDeviceParametersReadParametres->isEnabled());
+    EXPECT_TRUE(page.TedaPV_upper->isEnabled());
+    EXPECT_TRUE(m.line.state().ParametersReadDone());
+    EXPECT_EQ(m.line.state().ExchangeBusy(), 1);
+
+    m.line.state().SetExchangeBusy(false);
+    m.line.boxes().Clear();
+    page.TedaPV_upper->setText("100");
+    page.TsbDeviceParametersWriteParametres->click();
+    EXPECT_TRUE(m.line.sim().Requests().empty());
+    ASSERT_EQ(m.line.boxes().Count(), 1u);
+    EXPECT_EQ(m.line.boxes().Last().text,
+              "Параметры прибора не прочитаны. Запись в прибор не проводилась.\n"
+              "Прочитайте параметры и повторите запись.");
 }
 
 // The units of a HART 5 device by command 3: a PV-only answer leaves SV to
