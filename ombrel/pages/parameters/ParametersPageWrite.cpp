@@ -197,10 +197,10 @@ void TParametersPage::WriteParameters(uint8_t slot, bool temperature) {
         action.Fail();
     const bool ok = action.Finish();
 
-    if (outcome.written) {
-        if (ok)
-            TsbDeviceParametersReadParametresClick();
-    } else if (!outcome.refused) {
-        ReportNothingWritten(outcome.unread);
-    }
+    // Entries left out for want of a read are said, also beside what was
+    // written; a list's box alone ends a write that sent nothing else.
+    if (outcome.written || outcome.unread || !outcome.refused)
+        ReportWriteEnd(outcome.written, outcome.unread);
+    if (outcome.written && ok)
+        TsbDeviceParametersReadParametresClick();
 }

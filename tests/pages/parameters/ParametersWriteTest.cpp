@@ -208,6 +208,42 @@ TEST(ParametersWriteStepsTest, OnlyWhatAReadFilled) {
     v1.page.polarity = 1;
     EXPECT_EQ(v1.Run().unread, kParamsPolarity);
     EXPECT_EQ(v1.sent, Cmds{});
+
+    // A new range with no PV unit read to send it in, and an Rc0 or
+    // second-table line resistance beside a range that no read filled: left
+    // out, also beside what is written. (What no read filled shows nothing.)
+    struct Beside {
+        uint32_t type;
+        uint32_t unread;
+        ParamsNumber field;
+        float value;
+        Cmds sent;
+    } besides[] = {
+        {0xE0CA, ParamsUnit(0), ParamsNumber::Upper, 150.0f, {"47"}},
+        {0xE199, ParamsUnit(0), ParamsNumber::Upper, 150.0f, {"47", "126/4"}},
+        {0xE199, kParamsInformation, ParamsNumber::Rc0, 99.5f, {"126/4"}},
+        {0xF95F, kParamsInformation, ParamsNumber::Wire, 2.0f, {"1152"}},
+    };
+    for (const Beside& b : besides) {
+        SCOPED_TRACE(testing::Message() << std::hex << b.type << " " << b.unread);
+        Write w(b.type, 7);
+        w.reads = kAllRead & ~b.unread;
+        if (b.unread == kParamsInformation) {
+            for (ParamsNumber field :
+                 {ParamsNumber::Damping, ParamsNumber::Lower, ParamsNumber::Upper})
+                w.numbers[field] = std::nullopt;
+            w.page.transferFunction = kNoListCode;
+        } else {
+            w.page.units[0] = kNoListCode;
+            w.page.transferFunction = 1;
+        }
+        w.page.sensorType = 5;
+        w.numbers[b.field] = b.value;
+        const ParamsWriteOutcome out = w.Run();
+        EXPECT_EQ(out.unread, b.unread);
+        EXPECT_TRUE(out.written);
+        EXPECT_EQ(w.sent, b.sent);
+    }
 }
 
 TEST(ParametersWriteStepsTest, RangeUnitsAndFailures) {
@@ -506,6 +542,44 @@ TEST(ParametersWriteTest, UnreadPageIsRefused) {
         EXPECT_EQ(m.line.boxes().Last().type, MB_OK | MB_ICONWARNING);
         EXPECT_TRUE(m.page().TsbDeviceParametersWriteParametres->isEnabled());
     }
+}
+
+// A pressure transmitter whose command 9 answered "not implemented" has no
+// PV unit to send a new range in: the range is left out and said so, alone
+// and beside a damping that is written (before the page is read again).
+TEST(ParametersWriteTest, RangeWithoutAUnitReadIsSaidLeftOut) {
+    ModelLine m({{"E0CA", 1}});
+    m.line.sim().WithDevice(m.devices[0], [](hartsim::Device& d) {
+        d.handlers[9] = [](hartsim::Device&, const hartsim::Request&) {
+            return hartsim::Reply::Error(64); // not implemented
+        };
+    });
+    TParametersPage& page = m.page();
+    m.Read();
+    ASSERT_EQ(page.TcmbxVarSlot0->currentIndex(), -1);
+    const QString again = "Прочитайте параметры и повторите запись.";
+    page.TedaPV_upper->setText("150");
+    Write(m);
+    EXPECT_EQ(Sent(m.line.sim()), std::vector<std::string>{});
+    ASSERT_EQ(m.line.boxes().Count(), 1u);
+    EXPECT_EQ(m.line.boxes().Last().text,
+              "Параметры прибора не прочитаны. Запись в прибор не проводилась.\n" + again);
+
+    page.TedaPV_damping_value->setText("2.5");
+    Write(m);
+    const std::vector<std::string> sent = Sent(m.line.sim());
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent[0], "34");
+    EXPECT_EQ(sent[1], "15"); // the read again
+    ASSERT_GE(m.line.boxes().Count(), 1u);
+    const MessageBoxRequest& said = m.line.boxes().Shown()[0];
+    EXPECT_EQ(said.text,
+              "Параметры прибора не прочитаны. Часть значений в прибор не записана.\n" + again);
+    EXPECT_EQ(said.caption, "Запись параметров");
+    m.line.sim().WithDevice(m.devices[0], [](hartsim::Device& d) {
+        EXPECT_EQ(d.common.damping, 2.5f);
+        EXPECT_EQ(d.common.upperRange, 250.0f);
+    });
 }
 
 // A page read but untouched sends nothing.
