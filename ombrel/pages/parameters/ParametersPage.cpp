@@ -437,6 +437,8 @@ void TParametersPage::ClearParametersPage() {
           TedaSensorClass})
         edit->clear();
     TSpinCutoff->clear();
+    for (std::size_t field = 0; field <= kShownCutoff; ++field)
+        FFlowLevelShown.Forget(field);
     for (QComboBox* combo : {TcmbxPolarityCameras, TcmbxCodeSensor, TcmbxCodeSensorCodes})
         combo->setCurrentIndex(-1);
     MemoMaterialsAssemblySensor->clear();
@@ -617,28 +619,16 @@ void TParametersPage::ReadProfileBlock(TDeviceAction& action, uint8_t& pv, uint8
         float phi = 0, plo = 0, floh = 0, levh = 0, levl = 0;
         if (Read(action, [&](CHARTDevice& d) {
                 return d.C168_ReadBasicParametersFlowLevel(&phi, &plo, &floh, &levh, &levl);
-            })) {
-            TeditMaxPhi->setText(Fixed(3, phi));
-            if (pv == 1)
-                TeditMinPlo->setText("0");
-            else if (pv == 2)
-                TeditMinPlo->setText(Fixed(3, plo));
-            TeditMinLEvL->setText(Fixed(3, levl));
-            TeditMaxLEvH->setText(Fixed(3, levh));
-            TeditMaxFLoH->setText(Fixed(3, floh));
-            Filled(action, ombrel::kParamsFlowLevel);
-        }
+            }))
+            ShowFlowLevel(action, pv, phi, plo, floh, levh, levl);
         float cutoff = 0, hysteresis = 0;
         if (pv == 1 && Read(
                            action,
                            [&](CHARTDevice& d) {
                                return d.C170_ReadFlowCutoffHysteresis(&cutoff, &hysteresis);
                            },
-                           true)) {
-            TSpinCutoff->setValue(std::isfinite(cutoff) ? static_cast<int>(std::trunc(cutoff)) : 0);
-            TEditHysteresisConsumption->setText(Fixed(1, hysteresis));
-            Filled(action, ombrel::kParamsCutoff);
-        }
+                           true))
+            ShowCutoff(action, cutoff, hysteresis);
     } else {
         TgrbxSetPrimaryVariableZero->show();
         TgrbxSetPrimaryVariableZero->setEnabled(true);
@@ -647,6 +637,37 @@ void TParametersPage::ReadProfileBlock(TDeviceAction& action, uint8_t& pv, uint8
     }
     Form.SelectComboItemByText(TcmbxProfile, FromCp1251(device.ProfileCodeToText(pv)));
     Form.FillIndicationModes(pv);
+}
+
+void TParametersPage::ShowFlowLevel(TDeviceAction& action, uint8_t profile, float phi, float plo,
+                                    float floh, float levh, float levl) {
+    auto show = [this](QLineEdit* edit, ombrel::ParamsNumber field, const QString& text,
+                       float value) {
+        edit->setText(text);
+        FFlowLevelShown.Shown(ShownIndex(field), text, value);
+    };
+    using ombrel::ParamsNumber;
+    show(TeditMaxPhi, ParamsNumber::Phi, Fixed(3, phi), phi);
+    // The flow profile shows "0" in place of Plo.
+    if (profile == 1 || profile == 2)
+        show(TeditMinPlo, ParamsNumber::Plo, profile == 1 ? QString("0") : Fixed(3, plo), plo);
+    show(TeditMinLEvL, ParamsNumber::LevL, Fixed(3, levl), levl);
+    show(TeditMaxLEvH, ParamsNumber::LevH, Fixed(3, levh), levh);
+    show(TeditMaxFLoH, ParamsNumber::FloH, Fixed(3, floh), floh);
+    Filled(action, ombrel::kParamsFlowLevel);
+}
+
+void TParametersPage::ShowCutoff(TDeviceAction& action, float cutoff, float hysteresis) {
+    // The cutoff truncated toward zero (the spin holds no more than its
+    // range).
+    const float whole = std::clamp(std::trunc(cutoff), static_cast<float>(TSpinCutoff->minimum()),
+                                   static_cast<float>(TSpinCutoff->maximum()));
+    TSpinCutoff->setValue(std::isfinite(cutoff) ? static_cast<int>(whole) : 0);
+    FFlowLevelShown.Shown(kShownCutoff, QString::number(TSpinCutoff->value()), cutoff);
+    const QString text = Fixed(1, hysteresis);
+    TEditHysteresisConsumption->setText(text);
+    FFlowLevelShown.Shown(ShownIndex(ombrel::ParamsNumber::Hysteresis), text, hysteresis);
+    Filled(action, ombrel::kParamsCutoff);
 }
 
 void TParametersPage::ReadUnitsByCommand3(TDeviceAction& action) {

@@ -247,7 +247,7 @@ void WriteProfile(Writer& w, const ParametersPageCodes& page) {
         if (hysteresis) {
             ParamsCommand c{171};
             c.announce = false;
-            c.values[0] = static_cast<float>(page.cutoff);
+            c.values[0] = page.cutoff;
             c.values[1] = *hysteresis;
             w.Send(c);
         }

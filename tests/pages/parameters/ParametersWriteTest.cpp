@@ -10,9 +10,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -620,6 +623,61 @@ TEST(ParametersWriteTest, TwoRelayDampingAloneKeepsTheVariables) {
                   2.5f);
         EXPECT_EQ(m.page().TcmbxVarSlot1->currentText(), "°C");
         EXPECT_EQ(m.page().TcmbxVarSlot2->currentText(), "°C");
+    }
+}
+
+// The two-relay device sends its flow and level values on every write of
+// the flow and level profiles. A write of the damping alone gives each of
+// them back as the device gave it, not as the page shows it (the cutoff of
+// 12.9 % shown as 12, Plo shown as "0" in the flow profile, values with
+// more decimals than shown); a changed cutoff and a changed Plo go as typed.
+TEST(ParametersWriteTest, FlowAndLevelValuesNotTouchedGoBackAsRead) {
+    auto values = [](ModelLine& m) {
+        return m.line.sim().WithDevice(m.devices[0], [](hartsim::Device& d) {
+            const hartsim::StoreMaker138& s = d.maker138;
+            return std::array<float, 7>{s.flowCutoff,  s.flowHysteresis, s.pressureHigh,
+                                        s.pressureLow, s.flowHigh,       s.levelHigh,
+                                        s.levelLow};
+        });
+    };
+    for (const char* model : {"E330-flow", "E330-level"}) {
+        SCOPED_TRACE(model);
+        const bool flow = std::string(model) == "E330-flow";
+        ModelLine m({{model, 1}});
+        m.line.sim().WithDevice(m.devices[0], [](hartsim::Device& d) {
+            hartsim::StoreMaker138& s = d.maker138;
+            s.flowHysteresis = 0.47f;
+            s.pressureHigh = 160.1234f;
+            s.pressureLow = 10.0004f;
+            s.flowHigh = 1250.0006f;
+            s.levelHigh = 12.3456f;
+            s.levelLow = 0.5004f;
+        });
+        std::array<float, 7> before = values(m);
+        TParametersPage& page = m.page();
+        m.Read();
+        page.TedaPV_damping_value->setText("2.5");
+        Write(m);
+        EXPECT_EQ(m.line.boxes().Count(), 0u);
+        const std::vector<std::string> sent = Sent(m.line.sim());
+        EXPECT_EQ(std::count(sent.begin(), sent.end(), "171"), flow ? 1 : 0);
+        EXPECT_EQ(std::count(sent.begin(), sent.end(), "169"), 1);
+        EXPECT_EQ(values(m), before);
+        EXPECT_EQ(m.line.sim().WithDevice(m.devices[0],
+                                          [](hartsim::Device& d) { return d.common.damping; }),
+                  2.5f);
+
+        // Changed after the read again: as typed, the rest as read.
+        if (flow) {
+            page.TSpinCutoff->setValue(15);
+            before[0] = 15.0f;
+        } else {
+            page.TeditMinPlo->setText("20");
+            before[3] = 20.0f;
+        }
+        Write(m);
+        EXPECT_EQ(m.line.boxes().Count(), 0u);
+        EXPECT_EQ(values(m), before);
     }
 }
 
