@@ -45,9 +45,9 @@ bool TDeviceAction::Begin() {
         if (options_.order == Order::SlotFirst && !idle())
             return false;
     }
+    if (options_.beforeConnect && !options_.beforeConnect())
+        return false;
     begun_ = true;
-    if (options_.beforeConnect)
-        options_.beforeConnect();
 
     auto setUpProgress = [this] {
         if (options_.steps <= 0)

@@ -96,7 +96,10 @@ struct DeviceActionOptions {
     bool unguarded = false;
     // Run after the target and the guard, before the status text and the
     // connect (a page that locks and clears itself before its port opens).
-    std::function<void()> beforeConnect;
+    // False ends the action there, as a refusal of Begin() (the page asks
+    // the guard again after messages ran in its lock): nothing is sent and
+    // nothing is to be finished; Slot() is the target.
+    std::function<bool()> beforeConnect;
 
     DeviceActionOptions& Status(const QString& text) {
         status = text;
@@ -130,7 +133,7 @@ struct DeviceActionOptions {
         unguarded = on;
         return *this;
     }
-    DeviceActionOptions& BeforeConnect(std::function<void()> run) {
+    DeviceActionOptions& BeforeConnect(std::function<bool()> run) {
         beforeConnect = std::move(run);
         return *this;
     }

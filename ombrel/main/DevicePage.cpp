@@ -112,10 +112,17 @@ uint32_t TPageReads::Of(uint8_t slot, uint32_t selection) const {
 }
 
 std::optional<float> TShownFloats::ValueOf(std::size_t input, const QString& text) const {
-    const Entry& e = shown_[input];
-    if (e.valid && e.text == text && std::isfinite(e.value))
-        return e.value;
+    if (shown_[input].text == text)
+        if (const std::optional<float> value = Value(input))
+            return value;
     return ombrel::ParseFloatText(text.toStdString());
+}
+
+std::optional<float> TShownFloats::Value(std::size_t input) const {
+    const Entry& e = shown_[input];
+    if (e.valid && std::isfinite(e.value))
+        return e.value;
+    return std::nullopt;
 }
 
 QLineEdit* TDevicePage::CentredEdit(const char* name) {

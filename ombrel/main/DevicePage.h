@@ -62,6 +62,9 @@ public:
     // is unchanged and a number, else the typed number; nothing when the
     // text is no number a float holds.
     std::optional<float> ValueOf(std::size_t input, const QString& text) const;
+    // The value shown, whatever the input shows now (an input that stands
+    // for a value it does not show); nothing when none is finite.
+    std::optional<float> Value(std::size_t input) const;
 
 private:
     struct Entry {

@@ -437,6 +437,8 @@ void TParametersPage::ClearParametersPage() {
           TedaSensorClass})
         edit->clear();
     TSpinCutoff->clear();
+    for (std::size_t field = 0; field <= kShownCutoff; ++field)
+        FFlowLevelShown.Forget(field);
     for (QComboBox* combo : {TcmbxPolarityCameras, TcmbxCodeSensor, TcmbxCodeSensorCodes})
         combo->setCurrentIndex(-1);
     MemoMaterialsAssemblySensor->clear();
@@ -524,8 +526,11 @@ void TParametersPage::TsbDeviceParametersReadParametresClick() {
     } readDone{ParametersReadDone};
 
     // The page is locked and cleared before its port opens: the lock's unit
-    // handler talks to a two-relay device on a connection of its own. A port
-    // that does not open is reported: nothing is sent then.
+    // handler talks to a two-relay device on a connection of its own. Then
+    // the guard once more, since messages ran meanwhile: another exchange
+    // begun then stops the read before its connect, the page left empty. A
+    // port that does not open is reported: nothing is sent then.
+    bool cleared = false;
     TDeviceAction action(
         Form, DeviceActionOptions()
                   .Status("Чтение параметров")
@@ -533,14 +538,21 @@ void TParametersPage::TsbDeviceParametersReadParametresClick() {
                   .ProgressAfterConnect()
                   .ReportConnectError()
                   .MoreStatus(false)
-                  .BeforeConnect([this] {
+                  .BeforeConnect([this, &cleared] {
                       LockParametersPage();
                       ClearParametersPage();
+                      cleared = true;
                       Form.FillUnitCombos(static_cast<int>(Form.DeviceTypeOf(Form.SelectedSlot())));
+                      return Form.CheckExchangeIdle();
                   }));
-    if (!action.Begin())
+    const bool begun = action.Begin();
+    if (cleared)
+        FReads.Begin(action.Slot(), Form.SelectionNumber());
+    if (!begun) {
+        if (cleared)
+            UnlockParametersPage();
         return;
-    FReads.Begin(action.Slot(), Form.SelectionNumber());
+    }
     const uint32_t type = action.Device().GetDevID();
     if (action.Connected()) {
         if (ombrel::IsTemperatureDeviceType(type))
@@ -607,28 +619,16 @@ void TParametersPage::ReadProfileBlock(TDeviceAction& action, uint8_t& pv, uint8
         float phi = 0, plo = 0, floh = 0, levh = 0, levl = 0;
         if (Read(action, [&](CHARTDevice& d) {
                 return d.C168_ReadBasicParametersFlowLevel(&phi, &plo, &floh, &levh, &levl);
-            })) {
-            TeditMaxPhi->setText(Fixed(3, phi));
-            if (pv == 1)
-                TeditMinPlo->setText("0");
-            else if (pv == 2)
-                TeditMinPlo->setText(Fixed(3, plo));
-            TeditMinLEvL->setText(Fixed(3, levl));
-            TeditMaxLEvH->setText(Fixed(3, levh));
-            TeditMaxFLoH->setText(Fixed(3, floh));
-            Filled(action, ombrel::kParamsFlowLevel);
-        }
+            }))
+            ShowFlowLevel(action, pv, phi, plo, floh, levh, levl);
         float cutoff = 0, hysteresis = 0;
         if (pv == 1 && Read(
                            action,
                            [&](CHARTDevice& d) {
                                return d.C170_ReadFlowCutoffHysteresis(&cutoff, &hysteresis);
                            },
-                           true)) {
-            TSpinCutoff->setValue(std::isfinite(cutoff) ? static_cast<int>(std::trunc(cutoff)) : 0);
-            TEditHysteresisConsumption->setText(Fixed(1, hysteresis));
-            Filled(action, ombrel::kParamsCutoff);
-        }
+                           true))
+            ShowCutoff(action, cutoff, hysteresis);
     } else {
         TgrbxSetPrimaryVariableZero->show();
         TgrbxSetPrimaryVariableZero->setEnabled(true);
@@ -637,6 +637,37 @@ void TParametersPage::ReadProfileBlock(TDeviceAction& action, uint8_t& pv, uint8
     }
     Form.SelectComboItemByText(TcmbxProfile, FromCp1251(device.ProfileCodeToText(pv)));
     Form.FillIndicationModes(pv);
+}
+
+void TParametersPage::ShowFlowLevel(TDeviceAction& action, uint8_t profile, float phi, float plo,
+                                    float floh, float levh, float levl) {
+    auto show = [this](QLineEdit* edit, ombrel::ParamsNumber field, const QString& text,
+                       float value) {
+        edit->setText(text);
+        FFlowLevelShown.Shown(ShownIndex(field), text, value);
+    };
+    using ombrel::ParamsNumber;
+    show(TeditMaxPhi, ParamsNumber::Phi, Fixed(3, phi), phi);
+    // The flow profile shows "0" in place of Plo.
+    if (profile == 1 || profile == 2)
+        show(TeditMinPlo, ParamsNumber::Plo, profile == 1 ? QString("0") : Fixed(3, plo), plo);
+    show(TeditMinLEvL, ParamsNumber::LevL, Fixed(3, levl), levl);
+    show(TeditMaxLEvH, ParamsNumber::LevH, Fixed(3, levh), levh);
+    show(TeditMaxFLoH, ParamsNumber::FloH, Fixed(3, floh), floh);
+    Filled(action, ombrel::kParamsFlowLevel);
+}
+
+void TParametersPage::ShowCutoff(TDeviceAction& action, float cutoff, float hysteresis) {
+    // The cutoff truncated toward zero (the spin holds no more than its
+    // range).
+    const float whole = std::clamp(std::trunc(cutoff), static_cast<float>(TSpinCutoff->minimum()),
+                                   static_cast<float>(TSpinCutoff->maximum()));
+    TSpinCutoff->setValue(std::isfinite(cutoff) ? static_cast<int>(whole) : 0);
+    FFlowLevelShown.Shown(kShownCutoff, QString::number(TSpinCutoff->value()), cutoff);
+    const QString text = Fixed(1, hysteresis);
+    TEditHysteresisConsumption->setText(text);
+    FFlowLevelShown.Shown(ShownIndex(ombrel::ParamsNumber::Hysteresis), text, hysteresis);
+    Filled(action, ombrel::kParamsCutoff);
 }
 
 void TParametersPage::ReadUnitsByCommand3(TDeviceAction& action) {
@@ -870,11 +901,17 @@ void TParametersPage::ReadTemperatureParameters(TDeviceAction& action) {
     if (action.Ok()) {
         Form.SensorEditsFilled() = 1;
         uint8_t code = device.FSensorParameters1025.sensorType;
+        bool derived = true;
         if (!ombrel::IsSensorTableBDeviceType(type)) {
-            DeriveCurrentSensorCode();
+            derived = DeriveCurrentSensorCode();
             code = Form.CurrentSensorCode();
         }
-        Form.SelectComboItemByText(TcmbxDeviceType, FromCp1251(Form.SensorCodeName(code)));
+        // Sensor data that give no code show no sensor: the code kept from
+        // the read before may be another device's.
+        if (derived)
+            Form.SelectComboItemByText(TcmbxDeviceType, FromCp1251(Form.SensorCodeName(code)));
+        else
+            TcmbxDeviceType->setCurrentIndex(-1);
         // The second table's sensor as the device reported it.
         if (ombrel::IsSensorTableBDeviceType(type) && sensor)
             Filled(action, ombrel::kParamsTableBSensor);
@@ -886,14 +923,15 @@ void TParametersPage::Filled(TDeviceAction& action, uint32_t groups) {
     FReads.Filled(action.Slot(), groups);
 }
 
-void TParametersPage::DeriveCurrentSensorCode() {
+bool TParametersPage::DeriveCurrentSensorCode() {
     const uint8_t slot = Form.SelectedSlot();
     if (slot >= TTMainForm::kSlotCount)
-        return;
+        return false;
     const CHARTDevice& device = Form.Device(slot);
     const std::optional<uint8_t> code = ombrel::DeriveCurrentSensorCode(
         static_cast<int8_t>(device.FSensorType), device.FSensorParameters.sensorCharacteristic,
         device.FSensorParameters.resistanceR0, UserSensorClass, UserSensorCode);
     if (code)
         Form.CurrentSensorCode() = *code;
+    return code.has_value();
 }

@@ -25,6 +25,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -145,8 +146,9 @@ public:
     void UnlockParametersPage();
     void DisableSensorControls();
     void EnableParameterButtons(bool on);
-    // The sensor code of the selected device from its sensor data.
-    void DeriveCurrentSensorCode();
+    // The sensor code of the selected device from its sensor data; false
+    // when its data give none (the code is then left as it was).
+    bool DeriveCurrentSensorCode();
     // The unit lists of the variables for the two-relay device's assignments.
     void FillVariableUnitLists(uint8_t pv, uint8_t sv, uint8_t tv, uint8_t qv);
     // The sensor inputs for the chosen sensor: which are open and, but for
@@ -225,6 +227,18 @@ private:
     // The profile's flow and level groups after command 9 of a profile
     // change (units: of device variables 0 to 4).
     void ShowProfile(TDeviceAction& action, uint8_t profile, const uint8_t (&units)[5]);
+    // The two-relay device's flow and level values in their fields, as read
+    // (command 168; profile: the one they are shown for), and its cutoff and
+    // hysteresis (command 170).
+    void ShowFlowLevel(TDeviceAction& action, uint8_t profile, float phi, float plo, float floh,
+                       float levh, float levl);
+    void ShowCutoff(TDeviceAction& action, float cutoff, float hysteresis);
+    // The number a write sends for a field: for a flow or level field that
+    // still shows what the read put there, the device's own value (in the
+    // flow profile Plo, shown as "0", always); else the typed number, or
+    // nothing after the box of a text that is none.
+    std::optional<float> NumberToWrite(ombrel::ParamsNumber field, QLineEdit* edit,
+                                       uint8_t profile);
     // The write of either group: its steps against the device action.
     void WriteParameters(uint8_t slot, bool temperature);
     ombrel::ParametersIdentity Identity(uint8_t slot);
@@ -233,4 +247,14 @@ private:
     void Filled(TDeviceAction& action, uint32_t groups);
 
     TPageReads FReads;
+    // What the reads showed of the flow and level values: the six edits in
+    // the order of ombrel::ParamsNumber from Hysteresis on, then the cutoff
+    // (its spin's value as text). A field the engineer did not touch goes
+    // back as the device gave it, never as its rounded display.
+    static constexpr std::size_t kShownCutoff = 6;
+    static constexpr std::size_t ShownIndex(ombrel::ParamsNumber field) {
+        return static_cast<std::size_t>(field) -
+               static_cast<std::size_t>(ombrel::ParamsNumber::Hysteresis);
+    }
+    TShownFloats FFlowLevelShown{kShownCutoff + 1};
 };

@@ -18,7 +18,6 @@
 #include <QLineEdit>
 #include <QSpinBox>
 
-#include <cmath>
 #include <cstring>
 
 namespace {
@@ -261,24 +260,15 @@ void TParametersPage::ShowProfile(TDeviceAction& action, uint8_t profile,
                 return answered =
                            d.C168_ReadBasicParametersFlowLevel(&phi, &plo, &floh, &levh, &levl);
             }) &&
-            answered) {
-            TeditMaxPhi->setText(Fixed(3, phi));
-            TeditMinPlo->setText(level ? Fixed(3, plo) : QString("0"));
-            TeditMinLEvL->setText(Fixed(3, levl));
-            TeditMaxLEvH->setText(Fixed(3, levh));
-            TeditMaxFLoH->setText(Fixed(3, floh));
-            Filled(action, ombrel::kParamsFlowLevel);
-        }
+            answered)
+            ShowFlowLevel(action, profile, phi, plo, floh, levh, levl);
         float cutoff = 0, hysteresis = 0;
         answered = 0;
         if (!level && action.Always([&](CHARTDevice& d) {
                 return answered = d.C170_ReadFlowCutoffHysteresis(&cutoff, &hysteresis);
             }) &&
-            answered) {
-            TSpinCutoff->setValue(std::isfinite(cutoff) ? static_cast<int>(std::trunc(cutoff)) : 0);
-            TEditHysteresisConsumption->setText(Fixed(1, hysteresis));
-            Filled(action, ombrel::kParamsCutoff);
-        }
+            answered)
+            ShowCutoff(action, cutoff, hysteresis);
     }
     Form.SelectComboItemByText(TcmbxVarSlot1, unitText(units[3]));
     Form.SelectComboItemByText(TcmbxVarSlot2, unitText(units[4]));

@@ -80,8 +80,26 @@ ombrel::ParametersPageCodes TParametersPage::PageCodes(const CHARTDevice& device
     page.characteristic = device.SensorCharacteristicTextToCode(text(TcmbxHCXType));
     page.tableBSensor = Form.SensorCodeOfName(text(TcmbxDeviceType));
     page.scheme = device.ConnectionSchemeC1025TextToCode(text(TcmbxSchemeConnectType));
-    page.cutoff = TSpinCutoff->value();
+    page.cutoff = FFlowLevelShown.ValueOf(kShownCutoff, QString::number(TSpinCutoff->value()))
+                      .value_or(static_cast<float>(TSpinCutoff->value()));
     return page;
+}
+
+std::optional<float> TParametersPage::NumberToWrite(ombrel::ParamsNumber field, QLineEdit* edit,
+                                                    uint8_t profile) {
+    using ombrel::ParamsNumber;
+    if (field >= ParamsNumber::Hysteresis) {
+        const std::size_t shown = ShownIndex(field);
+        if (field == ParamsNumber::Plo && profile == 1)
+            if (const std::optional<float> plo = FFlowLevelShown.Value(shown))
+                return plo;
+        if (const std::optional<float> value = FFlowLevelShown.ValueOf(shown, edit->text()))
+            return value;
+    }
+    float value = 0;
+    if (Form.ReadFloatFromEdit(edit, value))
+        return value;
+    return std::nullopt;
 }
 
 void TParametersPage::WriteParameters(uint8_t slot, bool temperature) {
@@ -112,12 +130,10 @@ void TParametersPage::WriteParameters(uint8_t slot, bool temperature) {
                                 TeditMaxFLoH,
                                 TeditMaxLEvH,
                                 TeditMinLEvL};
+    const ombrel::ParametersPageCodes page = PageCodes(device);
     ombrel::ParamsWriteIo io;
-    io.number = [&](ombrel::ParamsNumber field) -> std::optional<float> {
-        float value = 0;
-        if (Form.ReadFloatFromEdit(edits[static_cast<std::size_t>(field)], value))
-            return value;
-        return std::nullopt;
+    io.number = [&](ombrel::ParamsNumber field) {
+        return NumberToWrite(field, edits[static_cast<std::size_t>(field)], page.profile);
     };
     io.holds = [&](ombrel::ParamsNumber field) {
         return ombrel::ParseFloatText(edits[static_cast<std::size_t>(field)]->text().toStdString())
@@ -186,7 +202,6 @@ void TParametersPage::WriteParameters(uint8_t slot, bool temperature) {
     // The device object holds the last-read values; the steps keep them in
     // step with what the device accepted.
     ombrel::ParametersLastRead last = ombrel::LastReadOf(device);
-    const ombrel::ParametersPageCodes page = PageCodes(device);
     const uint32_t reads = FReads.Of(slot, Form.SelectionNumber());
     const ombrel::ParamsWriteOutcome outcome =
         temperature ? ombrel::WriteTemperatureSteps(page, last, Identity(slot), reads, io)
@@ -197,10 +212,10 @@ void TParametersPage::WriteParameters(uint8_t slot, bool temperature) {
         action.Fail();
     const bool ok = action.Finish();
 
-    if (outcome.written) {
-        if (ok)
-            TsbDeviceParametersReadParametresClick();
-    } else if (!outcome.refused) {
-        ReportNothingWritten(outcome.unread);
-    }
+    // Entries left out for want of a read are said, also beside what was
+    // written; a list's box alone ends a write that sent nothing else.
+    if (outcome.written || outcome.unread || !outcome.refused)
+        ReportWriteEnd(outcome.written, outcome.unread);
+    if (outcome.written && ok)
+        TsbDeviceParametersReadParametresClick();
 }

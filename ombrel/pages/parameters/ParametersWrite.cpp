@@ -153,19 +153,26 @@ public:
             last_.information.transferFunctionCode = old;
     }
 
-    // The range in units; nothing without a unit. Returns whether both
-    // edits held numbers.
+    // An entry that a group no read filled keeps from being sent: left out.
+    void LeftOut(uint32_t group) { out_.unread |= group; }
+
+    // The range in units. A new range without a unit read to send it in is
+    // left out. Returns whether both edits held numbers.
     bool Range(std::optional<uint8_t> units) {
         if (!Takes(kParamsInformation, Holds({ParamsNumber::Lower, ParamsNumber::Upper})))
             return false;
         const std::optional<float> lower = Number(ParamsNumber::Lower);
         const std::optional<float> upper = Number(ParamsNumber::Upper);
         const bool valid = lower && upper;
-        if (!Ok() || !valid || !units)
+        if (!Ok() || !valid)
             return valid;
         if (!NumberChanged(*lower, last_.information.lowerRangeValue, kGeneral) &&
             !NumberChanged(*upper, last_.information.upperRangeValue, kGeneral))
             return valid;
+        if (!units) {
+            LeftOut(kParamsUnit0);
+            return valid;
+        }
         ParamsCommand c{35};
         c.code = *units;
         c.values[0] = *lower;
@@ -184,6 +191,14 @@ private:
     const ParamsWriteIo& io_;
     ParamsWriteOutcome out_;
 };
+
+// Rc0 and the second table's line resistance go only beside a range that
+// held numbers; a range that no read filled leaves a change of theirs out.
+bool RangeBeside(Writer& w, bool range) {
+    if (!range && !w.Read(kParamsInformation))
+        w.LeftOut(kParamsInformation);
+    return range;
+}
 
 // The unit of dynamic variable index, stored before command 44 (index 0) or
 // 53 and put back when the command fails.
@@ -232,7 +247,7 @@ void WriteProfile(Writer& w, const ParametersPageCodes& page) {
         if (hysteresis) {
             ParamsCommand c{171};
             c.announce = false;
-            c.values[0] = static_cast<float>(page.cutoff);
+            c.values[0] = page.cutoff;
             c.values[1] = *hysteresis;
             w.Send(c);
         }
@@ -364,7 +379,7 @@ ParamsWriteOutcome WriteTemperatureSteps(const ParametersPageCodes& page, Parame
         uint8_t block[28];
         std::copy(last.block5.begin(), last.block5.end(), std::begin(block));
         const float old = Rc0OfBlock5(block);
-        if (w.Ok() && range && rc0 && NumberChanged(*rc0, old, kGeneral)) {
+        if (w.Ok() && rc0 && NumberChanged(*rc0, old, kGeneral) && RangeBeside(w, range)) {
             const std::array<uint8_t, 28> before = last.block5;
             SetRc0OfBlock5(last.block5, *rc0);
             ParamsCommand c{126};
@@ -413,7 +428,8 @@ ParamsWriteOutcome WriteTemperatureSteps(const ParametersPageCodes& page, Parame
 
     if (tableB && w.Takes(kParamsTwoWire, w.Holds({ParamsNumber::Wire}))) {
         const std::optional<float> wire = w.Number(ParamsNumber::Wire);
-        if (w.Ok() && range && wire && NumberChanged(*wire, last.sensor.wireResistance, kGeneral)) {
+        if (w.Ok() && wire && NumberChanged(*wire, last.sensor.wireResistance, kGeneral) &&
+            RangeBeside(w, range)) {
             const float old = last.sensor.wireResistance;
             last.sensor.wireResistance = *wire;
             ParamsCommand c{161};

@@ -87,7 +87,9 @@ struct ParametersPageCodes {
     uint8_t characteristic = kNoListCode;
     uint8_t tableBSensor = kNoListCode; // a code of the second sensor table
     uint8_t scheme = kNoListCode;       // the connection scheme of the second table
-    int cutoff = 0;
+    // The flow cutoff to send: the device's own while the spin shows what
+    // the read put there, else the spin's whole percent.
+    float cutoff = 0;
 };
 
 // The page's number fields.

@@ -17,6 +17,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -369,6 +370,39 @@ TEST(ParametersReadTest, FailuresAndTheAutomaticRead) {
     }
 }
 
+// An exchange begun while the read locks the page (messages run there)
+// stops the read before its connect: the guard's warning, nothing sent, the
+// page empty and unlocked, the other exchange's busy flag left standing; a
+// write then finds nothing read.
+TEST(ParametersReadTest, ExchangeBegunDuringTheLockStopsTheRead) {
+    ModelLine m({{"E0CA", 1}});
+    TParametersPage& page = m.page();
+    m.Read();
+    ASSERT_FALSE(page.TedaPV_upper->text().isEmpty());
+    m.line.boxes().Clear();
+    QTimer::singleShot(0, [&m] { m.line.state().SetExchangeBusy(true); });
+    m.Read();
+    EXPECT_TRUE(m.line.sim().Requests().empty());
+    ASSERT_EQ(m.line.boxes().Count(), 1u);
+    EXPECT_EQ(m.line.boxes().Last().text,
+              "Идет обмен с прибором. Дождитесь окончания или завершите обмен.");
+    EXPECT_TRUE(page.TedaPV_upper->text().isEmpty());
+    EXPECT_TRUE(page.TsbDeviceParametersReadParametres->isEnabled());
+    EXPECT_TRUE(page.TedaPV_upper->isEnabled());
+    EXPECT_TRUE(m.line.state().ParametersReadDone());
+    EXPECT_EQ(m.line.state().ExchangeBusy(), 1);
+
+    m.line.state().SetExchangeBusy(false);
+    m.line.boxes().Clear();
+    page.TedaPV_upper->setText("100");
+    page.TsbDeviceParametersWriteParametres->click();
+    EXPECT_TRUE(m.line.sim().Requests().empty());
+    ASSERT_EQ(m.line.boxes().Count(), 1u);
+    EXPECT_EQ(m.line.boxes().Last().text,
+              "Параметры прибора не прочитаны. Запись в прибор не проводилась.\n"
+              "Прочитайте параметры и повторите запись.");
+}
+
 // The units of a HART 5 device by command 3: a PV-only answer leaves SV to
 // QV disabled and grey, all four variables open them; the SV and TV entries
 // of the unlock mask stay as the last command-3 read left them, for every
@@ -510,6 +544,26 @@ TEST(ParametersReadTest, PagesShowTheDeviceValues) {
     EXPECT_EQ(page.TedaPV_upper->text(), "250");
     EXPECT_FALSE(page.TcmbxPV_transfer_func->isEnabled());
     EXPECT_EQ(ControlColor(page.TcmbxPV_transfer_func), clWindow);
+}
+
+// Sensor data that derive no code (input 11 without the extended set) show
+// no sensor, not the one of the transmitter read before; the code itself
+// stays as that read left it.
+TEST(ParametersReadTest, SensorDataOfNoCodeShowNoSensor) {
+    ModelLine m({{"E199", 1}, {"E199", 2}});
+    m.line.sim().WithDevice(m.devices[1], [](hartsim::Device& d) {
+        d.maker122.coefficientBlocks[4] = {11};
+        d.maker138.sensorCharacteristic = 12;
+    });
+    TParametersPage& page = m.page();
+    m.Read();
+    EXPECT_EQ(page.TcmbxDeviceType->currentText(), "Pt100");
+    ASSERT_TRUE(m.line.Select(2));
+    m.Read();
+    EXPECT_EQ(m.line.boxes().Count(), 0u);
+    EXPECT_EQ(page.TcmbxDeviceType->currentIndex(), -1);
+    EXPECT_EQ(m.line.state().CurrentSensorCode(), 0);
+    EXPECT_TRUE(page.TcmbxDeviceType->isEnabled());
 }
 
 // The protection shows in its read-only edit under a caption; the check box

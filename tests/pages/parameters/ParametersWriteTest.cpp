@@ -10,9 +10,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -208,6 +211,42 @@ TEST(ParametersWriteStepsTest, OnlyWhatAReadFilled) {
     v1.page.polarity = 1;
     EXPECT_EQ(v1.Run().unread, kParamsPolarity);
     EXPECT_EQ(v1.sent, Cmds{});
+
+    // A new range with no PV unit read to send it in, and an Rc0 or
+    // second-table line resistance beside a range that no read filled: left
+    // out, also beside what is written. (What no read filled shows nothing.)
+    struct Beside {
+        uint32_t type;
+        uint32_t unread;
+        ParamsNumber field;
+        float value;
+        Cmds sent;
+    } besides[] = {
+        {0xE0CA, ParamsUnit(0), ParamsNumber::Upper, 150.0f, {"47"}},
+        {0xE199, ParamsUnit(0), ParamsNumber::Upper, 150.0f, {"47", "126/4"}},
+        {0xE199, kParamsInformation, ParamsNumber::Rc0, 99.5f, {"126/4"}},
+        {0xF95F, kParamsInformation, ParamsNumber::Wire, 2.0f, {"1152"}},
+    };
+    for (const Beside& b : besides) {
+        SCOPED_TRACE(testing::Message() << std::hex << b.type << " " << b.unread);
+        Write w(b.type, 7);
+        w.reads = kAllRead & ~b.unread;
+        if (b.unread == kParamsInformation) {
+            for (ParamsNumber field :
+                 {ParamsNumber::Damping, ParamsNumber::Lower, ParamsNumber::Upper})
+                w.numbers[field] = std::nullopt;
+            w.page.transferFunction = kNoListCode;
+        } else {
+            w.page.units[0] = kNoListCode;
+            w.page.transferFunction = 1;
+        }
+        w.page.sensorType = 5;
+        w.numbers[b.field] = b.value;
+        const ParamsWriteOutcome out = w.Run();
+        EXPECT_EQ(out.unread, b.unread);
+        EXPECT_TRUE(out.written);
+        EXPECT_EQ(w.sent, b.sent);
+    }
 }
 
 TEST(ParametersWriteStepsTest, RangeUnitsAndFailures) {
@@ -508,6 +547,44 @@ TEST(ParametersWriteTest, UnreadPageIsRefused) {
     }
 }
 
+// A pressure transmitter whose command 9 answered "not implemented" has no
+// PV unit to send a new range in: the range is left out and said so, alone
+// and beside a damping that is written (before the page is read again).
+TEST(ParametersWriteTest, RangeWithoutAUnitReadIsSaidLeftOut) {
+    ModelLine m({{"E0CA", 1}});
+    m.line.sim().WithDevice(m.devices[0], [](hartsim::Device& d) {
+        d.handlers[9] = [](hartsim::Device&, const hartsim::Request&) {
+            return hartsim::Reply::Error(64); // not implemented
+        };
+    });
+    TParametersPage& page = m.page();
+    m.Read();
+    ASSERT_EQ(page.TcmbxVarSlot0->currentIndex(), -1);
+    const QString again = "Прочитайте параметры и повторите запись.";
+    page.TedaPV_upper->setText("150");
+    Write(m);
+    EXPECT_EQ(Sent(m.line.sim()), std::vector<std::string>{});
+    ASSERT_EQ(m.line.boxes().Count(), 1u);
+    EXPECT_EQ(m.line.boxes().Last().text,
+              "Параметры прибора не прочитаны. Запись в прибор не проводилась.\n" + again);
+
+    page.TedaPV_damping_value->setText("2.5");
+    Write(m);
+    const std::vector<std::string> sent = Sent(m.line.sim());
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent[0], "34");
+    EXPECT_EQ(sent[1], "15"); // the read again
+    ASSERT_GE(m.line.boxes().Count(), 1u);
+    const MessageBoxRequest& said = m.line.boxes().Shown()[0];
+    EXPECT_EQ(said.text,
+              "Параметры прибора не прочитаны. Часть значений в прибор не записана.\n" + again);
+    EXPECT_EQ(said.caption, "Запись параметров");
+    m.line.sim().WithDevice(m.devices[0], [](hartsim::Device& d) {
+        EXPECT_EQ(d.common.damping, 2.5f);
+        EXPECT_EQ(d.common.upperRange, 250.0f);
+    });
+}
+
 // A page read but untouched sends nothing.
 TEST(ParametersWriteTest, UntouchedPagesShowTheNoChangesBox) {
     for (const char* model : {"E0CA", "F962", "E199"}) {
@@ -546,6 +623,61 @@ TEST(ParametersWriteTest, TwoRelayDampingAloneKeepsTheVariables) {
                   2.5f);
         EXPECT_EQ(m.page().TcmbxVarSlot1->currentText(), "°C");
         EXPECT_EQ(m.page().TcmbxVarSlot2->currentText(), "°C");
+    }
+}
+
+// The two-relay device sends its flow and level values on every write of
+// the flow and level profiles. A write of the damping alone gives each of
+// them back as the device gave it, not as the page shows it (the cutoff of
+// 12.9 % shown as 12, Plo shown as "0" in the flow profile, values with
+// more decimals than shown); a changed cutoff and a changed Plo go as typed.
+TEST(ParametersWriteTest, FlowAndLevelValuesNotTouchedGoBackAsRead) {
+    auto values = [](ModelLine& m) {
+        return m.line.sim().WithDevice(m.devices[0], [](hartsim::Device& d) {
+            const hartsim::StoreMaker138& s = d.maker138;
+            return std::array<float, 7>{s.flowCutoff,  s.flowHysteresis, s.pressureHigh,
+                                        s.pressureLow, s.flowHigh,       s.levelHigh,
+                                        s.levelLow};
+        });
+    };
+    for (const char* model : {"E330-flow", "E330-level"}) {
+        SCOPED_TRACE(model);
+        const bool flow = std::string(model) == "E330-flow";
+        ModelLine m({{model, 1}});
+        m.line.sim().WithDevice(m.devices[0], [](hartsim::Device& d) {
+            hartsim::StoreMaker138& s = d.maker138;
+            s.flowHysteresis = 0.47f;
+            s.pressureHigh = 160.1234f;
+            s.pressureLow = 10.0004f;
+            s.flowHigh = 1250.0006f;
+            s.levelHigh = 12.3456f;
+            s.levelLow = 0.5004f;
+        });
+        std::array<float, 7> before = values(m);
+        TParametersPage& page = m.page();
+        m.Read();
+        page.TedaPV_damping_value->setText("2.5");
+        Write(m);
+        EXPECT_EQ(m.line.boxes().Count(), 0u);
+        const std::vector<std::string> sent = Sent(m.line.sim());
+        EXPECT_EQ(std::count(sent.begin(), sent.end(), "171"), flow ? 1 : 0);
+        EXPECT_EQ(std::count(sent.begin(), sent.end(), "169"), 1);
+        EXPECT_EQ(values(m), before);
+        EXPECT_EQ(m.line.sim().WithDevice(m.devices[0],
+                                          [](hartsim::Device& d) { return d.common.damping; }),
+                  2.5f);
+
+        // Changed after the read again: as typed, the rest as read.
+        if (flow) {
+            page.TSpinCutoff->setValue(15);
+            before[0] = 15.0f;
+        } else {
+            page.TeditMinPlo->setText("20");
+            before[3] = 20.0f;
+        }
+        Write(m);
+        EXPECT_EQ(m.line.boxes().Count(), 0u);
+        EXPECT_EQ(values(m), before);
     }
 }
 
