@@ -89,6 +89,25 @@ int CaptionBoxWidth(const QString& caption, const QStyle& style) {
     return QFontMetrics(font).horizontalAdvance(caption) + icon + 3 * button + 2 * frame;
 }
 
+int CaptionWindowWidth(const QWidget& window) {
+    return CaptionBoxWidth(window.windowTitle(), *window.style());
+}
+
+void KeepCaptionRoom(QWidget& window) {
+    QLayout* layout = window.layout();
+    if (!layout)
+        return;
+    // An empty row across the layout, as wide as the caption needs: it takes
+    // no height and no spacing.
+    const QMargins margins = layout->contentsMargins();
+    auto* room = new QSpacerItem(CaptionWindowWidth(window) - margins.left() - margins.right(), 0,
+                                 QSizePolicy::Minimum, QSizePolicy::Fixed);
+    if (auto* grid = qobject_cast<QGridLayout*>(layout))
+        grid->addItem(room, grid->rowCount(), 0, 1, grid->columnCount());
+    else
+        layout->addItem(room);
+}
+
 std::unique_ptr<QMessageBox> BuildMessageBox(const MessageBoxRequest& request) {
     QWidget* ownerWindow = request.owner ? request.owner->window() : nullptr;
     auto box = std::make_unique<QMessageBox>(IconOf(request.type), request.caption, request.text,

@@ -65,6 +65,16 @@ std::unique_ptr<QMessageBox> BuildMessageBox(const MessageBoxRequest& request);
 // buttons.
 int CaptionBoxWidth(const QString& caption, const QStyle& style);
 
+// The least width of a window of ours with a title bar (a dialog, a tool
+// window): that of a message box with the window's caption, so that its
+// title bar shows the caption whole too.
+int CaptionWindowWidth(const QWidget& window);
+
+// Keeps that width in the window's layout, once its contents are laid in
+// it: the window is never narrower, and its contents widen it further where
+// they need more. A window without a layout is left as it is.
+void KeepCaptionRoom(QWidget& window);
+
 // Where a box of size `box` goes over an owner window whose frame is
 // `ownerFrame`: centre on the owner's centre (halves truncated toward zero),
 // then pushed into the work area, the left (top) edge tested first.

@@ -113,7 +113,8 @@ TTParametersForm::TTParametersForm(QWidget* owner)
 
 void TTParametersForm::LayOut() {
     // The dialog is drawn for 272 by 138 pixels and grows where the desktop's
-    // font needs more, so that no caption is cut.
+    // font needs more, so that no caption is cut, its own in the title bar
+    // included.
     constexpr int kWidth = 272;
     constexpr int kHeight = 138;
     constexpr int kMargin = 8;
@@ -127,7 +128,8 @@ void TTParametersForm::LayOut() {
     TedaCountRepeat->setGeometry(editLeft, 8, kEditWidth, rowHeight);
     TudCountRepeat->setGeometry(editLeft + kEditWidth, 8, kUpDownWidth, rowHeight);
 
-    int width = std::max(kWidth, editLeft + kEditWidth + kUpDownWidth + kMargin);
+    int width = std::max(
+        {kWidth, CaptionWindowWidth(*this), editLeft + kEditWidth + kUpDownWidth + kMargin});
     QCheckBox* const boxes[] = {TchbxAutoAdditionalDeviceStatus, TchbxAutoRTS,
                                 TchbxAutoReadDeviceParametres};
     for (QCheckBox* b : boxes)

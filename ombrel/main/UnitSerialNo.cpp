@@ -39,6 +39,7 @@ TfrmSerialNo::TfrmSerialNo(QWidget* owner)
     buttons->addWidget(btnOK);
     buttons->addWidget(btnCancel);
     grid->addLayout(buttons, 2, 0, 1, 2);
+    KeepCaptionRoom(*this);
     setFixedSize(sizeHint());
 
     connect(btnOK, &QPushButton::clicked, this, &TfrmSerialNo::btnOKClick);

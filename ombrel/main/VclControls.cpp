@@ -1,6 +1,7 @@
 #include "VclControls.h"
 
 #include <QKeyEvent>
+#include <QMetaMethod>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPalette>
@@ -58,7 +59,12 @@ void TShape::paintEvent(QPaintEvent*) {
 void TShape::mouseMoveEvent(QMouseEvent* event) {
     QPoint pos = event->position().toPoint();
     emit mouseMoved(pos.x(), pos.y());
-    QWidget::mouseMoveEvent(event);
+    // A shape with a handler of its own keeps the move, so that its parent
+    // (the status bar under a lamp) does not answer the same move after it.
+    if (isSignalConnected(QMetaMethod::fromSignal(&TShape::mouseMoved)))
+        event->accept();
+    else
+        QWidget::mouseMoveEvent(event);
 }
 
 TStatusBar::TStatusBar(QWidget* parent) : QStatusBar(parent) {

@@ -35,7 +35,8 @@ QColor ControlColor(const QWidget* control);
 void SetDropDownCount(QComboBox* combo, int lines);
 
 // A filled shape with an outline: a circle (the largest that fits, centred)
-// or a rectangle. Reports pointer movement over it (mouse tracking is on).
+// or a rectangle. Reports pointer movement over it (mouse tracking is on);
+// while something handles that report, the move stops at the shape.
 class TShape : public QWidget {
     Q_OBJECT
 public:

@@ -1,12 +1,21 @@
-// The small windows show their texts whole: the options dialog and the
-// additional-status window with every lamp lit (bold) and shown. Each
-// caption's size hint fits the control, each control lies inside what its
-// window shows, and a screenshot of each is left under the build folder's
-// test-output/screenshots/ for a person to look at.
+// The small windows show their texts whole: every dialog's caption in its
+// title bar, the options dialog and the additional-status window with every
+// lamp lit (bold) and shown. Each caption's size hint fits the control, each
+// control lies inside what its window shows, and a screenshot of each is
+// left under the build folder's test-output/screenshots/ for a person to
+// look at.
 #include "AdditionalDeviceStatus.h"
 #include "AdditionalStatusDecode.h"
+#include "ChangePassDialog.h"
+#include "FileSettings.h"
+#include "FormHartModem.h"
+#include "MessageBoxCentered.h"
 #include "PanelsTestAccess.h"
 #include "Parameters.h"
+#include "PasswordDialog.h"
+#include "ServiceDecisions.h"
+#include "UnitAbout.h"
+#include "UnitSerialNo.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -18,6 +27,9 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -45,6 +57,7 @@ void ExpectWhole(QWidget* control, bool byHint = true) {
 }
 
 class OptionsDialogFit : public panelstest::WindowFixture {};
+class DialogFit : public panelstest::WindowFixture {};
 
 } // namespace
 
@@ -106,4 +119,43 @@ TEST(AdditionalStatusWindowFit, LongestLineWholeInBold) {
     }
     SaveScreenshot(window, "additional-status-window.png");
     window.hide();
+}
+
+// Every window of ours with a title bar is at least as wide as a message box
+// with its caption, so that the bar shows the caption whole; its buttons
+// keep their own width when the window is wider than its contents.
+TEST_F(DialogFit, EveryDialogWideEnoughForItsCaption) {
+    TTMainForm& form = Create();
+    // As the program creates them, the prompts as an 8-digit device shows.
+    const std::function<std::unique_ptr<QWidget>()> windows[] = {
+        [&] { return std::make_unique<TTParametersForm>(&form); },
+        [&] { return std::make_unique<TTFileSettingsForm>(&form); },
+        [&] { return std::make_unique<TfrmAbout>(&form); },
+        [] { return std::make_unique<TTFormAdditionalDeviceStatus>(); },
+        [&] { return std::make_unique<TfrmSerialNo>(&form); },
+        [&] {
+            auto dialog = std::make_unique<TChangePassDialog>(&form);
+            dialog->LabelInfo->setText(QString::fromStdString(ombrel::ChangePasswordPrompt(8)));
+            return dialog;
+        },
+        [] {
+            auto dialog = std::make_unique<TPasswordDlg>();
+            dialog->LabelInfo->setText(QString::fromStdString(ombrel::PasswordPrompt(8)));
+            return dialog;
+        },
+        [] { return std::make_unique<TTFormHartModem>(); },
+    };
+    for (const auto& make : windows) {
+        const std::unique_ptr<QWidget> window = make();
+        const std::string name = window->objectName().toStdString();
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get())) << name;
+        EXPECT_GE(window->width(), CaptionWindowWidth(*window)) << name;
+        // The options dialog draws its save button 100 pixels wide.
+        for (QPushButton* button : window->findChildren<QPushButton*>())
+            EXPECT_LE(button->width(), std::max(button->sizeHint().width(), 100))
+                << name << " " << button->objectName().toStdString();
+        SaveScreenshot(*window, QString("dialog-%1.png").arg(window->objectName()));
+        window->hide();
+    }
 }

@@ -324,3 +324,38 @@ TEST_F(StatusLampsTest, PointerOnALampHighlightsItsLine) {
     EXPECT_TRUE(thin(2));
     EXPECT_FALSE(bold(2));
 }
+
+// The pointer moved onto a lamp as the window system delivers it: the lamp's
+// move does not reach the status bar under it, whose own handler would take
+// the highlight off at once. On the bar beside the lamps it goes.
+TEST_F(StatusLampsTest, RealPointerOnALampHighlightsItsLine) {
+    TTMainForm& form = Create();
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    auto highlighted = [&](std::size_t i) {
+        return form.StatusVerticalLines()[i]->width() == 2 &&
+               form.StatusHorizontalLines()[i]->height() == 2 &&
+               form.StatusDescriptionLabels()[i]->font().bold();
+    };
+    auto plain = [&](std::size_t i) {
+        return form.StatusVerticalLines()[i]->width() == 1 &&
+               form.StatusHorizontalLines()[i]->height() == 1 &&
+               !form.StatusDescriptionLabels()[i]->font().bold();
+    };
+    TShape* lamp = form.StatusLamps()[4];
+    const QPoint onLamp = lamp->mapTo(&form, lamp->rect().center());
+    // Beside the lamps: in the gap after this one, on the strip, and on the
+    // clock's panel, off the strip.
+    const QPoint inGap = lamp->mapTo(&form, QPoint(lamp->width() + 1, lamp->height() / 2));
+    const QPoint onClock = form.TMainFormStatusBar->mapTo(
+        &form, QPoint(form.TMainFormStatusBar->panelWidth(0) / 2, 9));
+    for (const QPoint& beside : {inGap, onClock}) {
+        QTest::mouseMove(&form, onLamp);
+        for (std::size_t i = 0; i < 8; ++i)
+            EXPECT_EQ(highlighted(i), i == 4) << i;
+        QTest::mouseMove(&form, beside);
+        ASSERT_EQ(form.childAt(beside), form.TMainFormStatusBar);
+        for (std::size_t i = 0; i < 8; ++i)
+            EXPECT_TRUE(plain(i)) << i;
+    }
+}

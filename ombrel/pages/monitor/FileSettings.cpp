@@ -1,6 +1,7 @@
 #include "FileSettings.h"
 
 #include "ArchiveFile.h"
+#include "MessageBoxCentered.h"
 #include "MonitorPage.h"
 #include "Ombrel_PRG.h"
 #include "StandardDialogs.h"
@@ -59,6 +60,7 @@ TTFileSettingsForm::TTFileSettingsForm(QWidget* owner) : QDialog(owner) {
     panel->addWidget(TgrbxSavingToFileOptions);
     TspbApply = Named(new QPushButton("OK"), "TspbApply");
     panel->addWidget(TspbApply, 0, Qt::AlignRight);
+    KeepCaptionRoom(*this);
 
     connect(TchbxEnableFile, &QCheckBox::clicked, this, &TTFileSettingsForm::TchbxEnableFileClick);
     connect(TspbSpecifyFile, &QPushButton::clicked, this,

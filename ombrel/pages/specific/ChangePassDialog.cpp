@@ -1,11 +1,13 @@
 #include "ChangePassDialog.h"
 
+#include "MessageBoxCentered.h"
 #include "Ombrel_PRG.h"
 #include "PasswordDialog.h"
 #include "ServiceDecisions.h"
 #include "StandardDialogs.h"
 
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -37,8 +39,12 @@ TChangePassDialog::TChangePassDialog(QWidget* owner) : QDialog(owner) {
     grid->addWidget(TedaCurrnetPass, 1, 1);
     grid->addWidget(Label2, 2, 0);
     grid->addWidget(TedaNewPass, 2, 1);
-    grid->addWidget(ButtonChange, 3, 0);
-    grid->addWidget(ButtonCansel, 3, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(ButtonChange);
+    buttons->addWidget(ButtonCansel);
+    grid->addLayout(buttons, 3, 0, 1, 2);
+    KeepCaptionRoom(*this);
     connect(ButtonChange, &QPushButton::clicked, this, &TChangePassDialog::ButtonChangeClick);
     connect(ButtonCansel, &QPushButton::clicked, this, &TChangePassDialog::ButtonCanselClick);
     connect(TedaCurrnetPass, &QLineEdit::textChanged, this,

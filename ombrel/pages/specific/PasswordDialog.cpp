@@ -1,5 +1,6 @@
 #include "PasswordDialog.h"
 
+#include "MessageBoxCentered.h"
 #include "Ombrel_PRG.h"
 #include "ServiceDecisions.h"
 #include "StandardDialogs.h"
@@ -62,6 +63,7 @@ TPasswordDlg::TPasswordDlg(QWidget* owner) : QDialog(owner) {
     buttons->addWidget(OKBtn);
     buttons->addWidget(CancelBtn);
     column->addLayout(buttons);
+    KeepCaptionRoom(*this);
     connect(OKBtn, &QPushButton::clicked, this, &TPasswordDlg::OKBtnClick);
     connect(CancelBtn, &QPushButton::clicked, this, &TPasswordDlg::CancelBtnClick);
     passwordentry::ShowDefault(Password, 8);
