@@ -171,8 +171,20 @@ private:
 
     ombrel::voltageoutput::OutputValues StoredValues(uint8_t slot);
     void Store(uint8_t slot, const ombrel::voltageoutput::OutputValues& values);
+    // A command 128 of the slot begins, and its answer came.
+    void OutputReadBegins(uint8_t slot);
+    void OutputRead(uint8_t slot);
+    // The slot's stored output type counts for a step: a read of the selected
+    // device since its selection gave it, or, for the procedure bound to the
+    // slot's device (`procedure`), any read of that device did, so that a
+    // click on a line (its own or another) leaves the procedure the points it
+    // announced.
+    bool TypeRead(uint8_t slot, const DeviceKey& procedure) const;
 
     TPageReads FOutputReads;
+    // The device whose command 128 last filled each slot's stored output
+    // (unbound: none, or that read failed).
+    std::array<DeviceKey, 64> FOutputReadFrom{};
     // The device whose coefficients the edits show (unbound: none).
     DeviceKey FCoefficientsShownFor;
     // A and B as the last read or write of each slot left them.

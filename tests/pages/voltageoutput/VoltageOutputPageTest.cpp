@@ -532,6 +532,110 @@ TEST(VoltageOutputPageTest, CalibrationGoesOnWithAnotherLineSelected) {
     EXPECT_EQ(page.TsbFixedVoltageCalibration->text(), "Запуск");
 }
 
+// A procedure waiting for its second press belongs to its device: a click on
+// that device's own line, or on another device's line, changes nothing for
+// it. Its controls stay as they were, the point button and the second press
+// send their own commands to it (no read before them) at the points its
+// first press announced, and it ends with its success box.
+TEST(VoltageOutputPageTest, ProceduresGoOnAfterAClickOnALine) {
+    using P = TVoltageOutputPage;
+    struct Procedure {
+        uint8_t type; // the output type the device has
+        QPushButton* P::*start;
+        QPushButton* P::*abort;
+        QPushButton* P::*first;
+        QPushButton* P::*second;
+        QLineEdit* P::*measuredFirst;
+        QLineEdit* P::*measuredSecond;
+        const char* waiting; // the start button's caption while it waits
+        float secondPoint;
+        const char* typedFirst;
+        const char* typedSecond;
+        std::vector<int> secondPress;
+        const char* done;
+    };
+    const Procedure trim{7,
+                         &P::TsbFixedVoltageAdjustmentStart,
+                         &P::TsbFixedVoltageAdjustmentAbort,
+                         &P::TsbAdjustmentFixedVoltageFirst,
+                         &P::TsbAdjustmentFixedVoltageSecond,
+                         &P::TedaAdjustmentVoltageFirst,
+                         &P::TedaAdjustmentVoltageSecond,
+                         "Подстройка",
+                         3.0f,
+                         "1.01",
+                         "2.99",
+                         {40, 45, 40, 46, 40},
+                         "Подстройка напряжения прошла успешно."};
+    // The switched type goes back at the end by the page's read, write and
+    // read.
+    const Procedure calibration{9,
+                                &P::TsbFixedVoltageCalibration,
+                                &P::TsbFixedVoltageCalibrationAbort,
+                                &P::TsbFixedVoltageFirst,
+                                &P::TsbFixedVoltageSecond,
+                                &P::TedaLoopVoltageFirst,
+                                &P::TedaLoopVoltageSecond,
+                                "Градуировка",
+                                5.0f,
+                                "1.1",
+                                "5.3",
+                                {125, 125, 126, 40, 128, 129, 128, 128},
+                                "Градуировка напряжения прошла успешно."};
+    struct Case {
+        const char* name;
+        const Procedure& c;
+        uint8_t clicked; // the line clicked between the presses
+    };
+    const Case cases[] = {{"trim, its own line", trim, 0},
+                          {"trim, another device's line", trim, 1},
+                          {"calibration, its own line", calibration, 0}};
+    for (const auto& [name, c, clicked] : cases) {
+        SCOPED_TRACE(name);
+        Page p([&](hartsim::Device& d) { d.maker122.outputType = c.type; }, true);
+        TVoltageOutputPage& page = p.page();
+        p.Read();
+        (page.*c.start)->click();
+        ASSERT_EQ((page.*c.start)->text(), c.waiting);
+        auto enabled = [&] {
+            std::vector<bool> out;
+            for (QWidget* w : std::initializer_list<QWidget*>{
+                     page.*c.start, page.*c.abort, page.*c.first, page.*c.second,
+                     page.*c.measuredFirst, page.*c.measuredSecond})
+                out.push_back(w->isEnabled());
+            return out;
+        };
+        ASSERT_EQ(enabled(), std::vector<bool>(6, true));
+
+        ASSERT_TRUE(p.line.Select(clicked));
+        EXPECT_EQ(enabled(), std::vector<bool>(6, true));
+        p.Forget();
+        (page.*c.second)->click();
+        EXPECT_EQ(p.Commands(), std::vector<int>{40});
+        EXPECT_EQ(DataOf(p.sim(), 40), std::vector<Bytes>{BE(c.secondPoint)});
+        EXPECT_EQ(
+            p.Texts(),
+            QStringList{QString("Установлено фиксированное напряжение %1 В.").arg(c.secondPoint)});
+
+        (page.*c.measuredFirst)->setText(c.typedFirst);
+        (page.*c.measuredSecond)->setText(c.typedSecond);
+        ASSERT_TRUE(p.line.Select(clicked));
+        EXPECT_EQ(enabled(), std::vector<bool>(6, true));
+        EXPECT_EQ((page.*c.measuredFirst)->text(), c.typedFirst);
+        p.Forget();
+        (page.*c.start)->click();
+        for (const hartsim::LoggedRequest& r : p.sim().Requests())
+            EXPECT_EQ(r.device, static_cast<int>(p.device)) << r.number;
+        EXPECT_EQ(p.Commands(), c.secondPress);
+        EXPECT_TRUE(p.Texts().contains(c.done)) << p.Texts().join(" | ").toStdString();
+        EXPECT_EQ((page.*c.start)->text(), "Запуск");
+        p.Dev([&](hartsim::Device& d) {
+            EXPECT_EQ(d.maker122.outputType, c.type);
+            EXPECT_EQ(d.common.fixedCurrent, 0.0f);
+        });
+    }
+}
+
 // Two transmitters in a row: the coefficients read of the first are emptied
 // when the second is selected, and a write then sends nothing.
 TEST(VoltageOutputPageTest, CoefficientsOfOneDeviceNeverReachAnother) {
