@@ -322,9 +322,18 @@ void TVoltageOutputPage::TcmbxOutTypeChange() {
 }
 
 void TVoltageOutputPage::TtbshtUnifiedSignalShow() {
+    // The device list lies on another tab: a click on the line of the device
+    // a procedure waits on shows this page again, and changes nothing for it.
+    if (ProcedureWaitsOnSelected())
+        return;
     if (Form.AutoReadDeviceParametres())
         TsbUnifiedSignalReadParametresClick();
     ResetProcedures();
+}
+
+bool TVoltageOutputPage::ProcedureWaitsOnSelected() const {
+    return (Form.AdjustingVoltage() && IsSelected(FAdjustmentDevice)) ||
+           (Form.CalibratingVoltage() && IsSelected(FCalibrationDevice));
 }
 
 void TVoltageOutputPage::ResetProcedures() {

@@ -7,7 +7,9 @@
 // A procedure is bound to the device it began with (its slot and identity):
 // its second press, its point buttons and its abort talk to that device
 // whatever line is selected meanwhile, and let go of it, with one box, when
-// it is gone from its slot.
+// it is gone from its slot. Showing the tab again, which reads the page (when
+// automatic reading is on) and resets both procedures, leaves the page as it
+// is while a procedure waits on the selected device.
 //
 // Uses of the main window: the selected slot and its device object, the
 // device action, the result checks, the number helpers, the voltage-output
@@ -153,6 +155,9 @@ private:
     void StoreCoefficients(uint8_t slot, ombrel::voltageoutput::Coefficients k);
     void ShowCoefficients(uint8_t slot);
     void ResetProcedures();
+    // The trim or the calibration waits for its second press on the device
+    // of the selected line.
+    bool ProcedureWaitsOnSelected() const;
 
     // The trim: its points from the type a read of the device stored
     // (nothing, and a box, without one).
