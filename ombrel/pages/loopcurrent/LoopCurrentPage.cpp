@@ -354,6 +354,10 @@ void TLoopCurrentPage::TrdbtnPresetClick() {
 // ------------------------------------------------------------ the show
 
 void TLoopCurrentPage::TtbshtLoopCurrentShow() {
+    // The device list lies on another tab: a click on the line of the device
+    // a procedure waits on shows this page again, and changes nothing for it.
+    if (ProcedureWaitsOnSelected())
+        return;
     TDeviceAction action(Form, DeviceActionOptions().Steps(2).MoreStatus(false));
     if (!action.Begin())
         return;
@@ -408,6 +412,14 @@ void TLoopCurrentPage::TtbshtLoopCurrentShow() {
     TgrbxOutputCurrent0_20mA->hide();
     TgrbxAdjustmentOutputCurrent0_20mA->hide();
     ResetProcedures();
+}
+
+bool TLoopCurrentPage::ProcedureWaitsOnSelected() const {
+    for (std::size_t r = 0; r < lc::kRangeCount; ++r)
+        if ((FCalibrating[r] && IsSelected(FCalibrationDevice[r])) ||
+            (FAdjusting[r] && IsSelected(FAdjustmentDevice[r])))
+            return true;
+    return false;
 }
 
 void TLoopCurrentPage::ResetProcedures() {

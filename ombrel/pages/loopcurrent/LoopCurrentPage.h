@@ -8,7 +8,9 @@
 // its second press, its point buttons, its abort and the restore of a
 // switched output talk to that device whatever line is selected meanwhile,
 // and let go of it, with one box, when it is gone from its slot. The
-// settings saved by a switch serve one restore attempt.
+// settings saved by a switch serve one restore attempt. Showing the tab
+// again, which reads the output type and resets every procedure, leaves the
+// page as it is while a procedure waits on the selected device.
 //
 // Uses of the main window: the selected slot and its device object, the
 // device action, the result checks, the number helpers and the service mode.
@@ -259,6 +261,9 @@ private:
     bool SendFixedCurrent(float current, uint8_t target, const QString& text);
     void PointClick(CurrentRange range, bool adjustment, bool upper);
     void ResetProcedures();
+    // A calibration or trim of any range waits for its second press on the
+    // device of the selected line.
+    bool ProcedureWaitsOnSelected() const;
 
     bool ReadCoefficients(TDeviceAction& action, CurrentRange range);
     // The range's A and B as the device's last read or write left them, in

@@ -169,7 +169,7 @@ std::optional<vo::Points> TVoltageOutputPage::CalibrationPoints(uint8_t slot) {
         MessageBoxCentered(&Form, kSwitchError, kWarning, MB_OK | MB_ICONERROR);
         return std::nullopt;
     }
-    const bool read = FOutputReads.Of(slot, Form.SelectionNumber()) & kReadOutput;
+    const bool read = TypeRead(slot, FCalibrationDevice);
     if (read && type == vo::kCalibrationType && ShownType() == vo::kCalibrationType)
         return vo::CalibrationPointsOf(vo::kCalibrationType);
     if (!SwitchToCalibrationType())
@@ -347,9 +347,9 @@ bool TVoltageOutputPage::SetOutputType(const DeviceKey& device, uint8_t code) {
     d.FParamCurrentOutLUMQ.OutputType = code;
     if (!action.Command([](CHARTDevice& x) { return x.WriteLoopCurrentTypeOutput(); }))
         Store(device.slot, before);
-    FOutputReads.Begin(device.slot, Form.SelectionNumber());
+    OutputReadBegins(device.slot);
     if (action.Command([](CHARTDevice& x) { return x.ReadParamCurrentOutLUMQ(); }))
-        FOutputReads.Filled(device.slot, kReadOutput);
+        OutputRead(device.slot);
     return action.Finish() && d.FParamCurrentOutLUMQ.OutputType == code;
 }
 

@@ -233,6 +233,23 @@ void TVoltageOutputPage::Store(uint8_t slot, const vo::OutputValues& values) {
     p.HighAlarmCurrent = values.high;
 }
 
+void TVoltageOutputPage::OutputReadBegins(uint8_t slot) {
+    FOutputReads.Begin(slot, Form.SelectionNumber());
+    FOutputReadFrom[slot] = {};
+}
+
+void TVoltageOutputPage::OutputRead(uint8_t slot) {
+    FOutputReads.Filled(slot, kReadOutput);
+    FOutputReadFrom[slot] = KeyOf(slot);
+}
+
+bool TVoltageOutputPage::TypeRead(uint8_t slot, const DeviceKey& procedure) const {
+    if (FOutputReads.Of(slot, Form.SelectionNumber()) & kReadOutput)
+        return true;
+    return procedure.Bound() && procedure.slot == slot && FOutputReadFrom[slot] == procedure &&
+           SameDevice(procedure);
+}
+
 // Every device object holds the same output-type table: the first one serves
 // the lookups.
 uint8_t TVoltageOutputPage::ShownType() const {
@@ -305,9 +322,18 @@ void TVoltageOutputPage::TcmbxOutTypeChange() {
 }
 
 void TVoltageOutputPage::TtbshtUnifiedSignalShow() {
+    // The device list lies on another tab: a click on the line of the device
+    // a procedure waits on shows this page again, and changes nothing for it.
+    if (ProcedureWaitsOnSelected())
+        return;
     if (Form.AutoReadDeviceParametres())
         TsbUnifiedSignalReadParametresClick();
     ResetProcedures();
+}
+
+bool TVoltageOutputPage::ProcedureWaitsOnSelected() const {
+    return (Form.AdjustingVoltage() && IsSelected(FAdjustmentDevice)) ||
+           (Form.CalibratingVoltage() && IsSelected(FCalibrationDevice));
 }
 
 void TVoltageOutputPage::ResetProcedures() {
@@ -337,11 +363,11 @@ void TVoltageOutputPage::TsbUnifiedSignalReadParametresClick() {
     if (!action.Connected())
         return;
     const uint8_t slot = action.Slot();
-    FOutputReads.Begin(slot, Form.SelectionNumber());
+    OutputReadBegins(slot);
     const bool ok = action.Command([](CHARTDevice& d) { return d.ReadParamCurrentOutLUMQ(); });
     action.Step();
     if (ok) {
-        FOutputReads.Filled(slot, kReadOutput);
+        OutputRead(slot);
         if (Form.VoltageOutput())
             ShowOutput(slot);
     }
@@ -369,6 +395,11 @@ void TVoltageOutputPage::DeviceSelected(bool another) {
     TedaCalibrVoltageCoeffA->clear();
     TedaCalibrVoltageCoeffB->clear();
     FCoefficientsShownFor = {};
+    // A read of a device that no longer holds its slot tells nothing of the
+    // one there now.
+    for (DeviceKey& read : FOutputReadFrom)
+        if (read.Bound() && KeyOf(read.slot) != read)
+            read = {};
     if (!another)
         return;
     // The output of the device before is shown no longer: a read of this one

@@ -7,7 +7,9 @@
 // A procedure is bound to the device it began with (its slot and identity):
 // its second press, its point buttons and its abort talk to that device
 // whatever line is selected meanwhile, and let go of it, with one box, when
-// it is gone from its slot.
+// it is gone from its slot. Showing the tab again, which reads the page (when
+// automatic reading is on) and resets both procedures, leaves the page as it
+// is while a procedure waits on the selected device.
 //
 // Uses of the main window: the selected slot and its device object, the
 // device action, the result checks, the number helpers, the voltage-output
@@ -153,6 +155,9 @@ private:
     void StoreCoefficients(uint8_t slot, ombrel::voltageoutput::Coefficients k);
     void ShowCoefficients(uint8_t slot);
     void ResetProcedures();
+    // The trim or the calibration waits for its second press on the device
+    // of the selected line.
+    bool ProcedureWaitsOnSelected() const;
 
     // The trim: its points from the type a read of the device stored
     // (nothing, and a box, without one).
@@ -171,8 +176,20 @@ private:
 
     ombrel::voltageoutput::OutputValues StoredValues(uint8_t slot);
     void Store(uint8_t slot, const ombrel::voltageoutput::OutputValues& values);
+    // A command 128 of the slot begins, and its answer came.
+    void OutputReadBegins(uint8_t slot);
+    void OutputRead(uint8_t slot);
+    // The slot's stored output type counts for a step: a read of the selected
+    // device since its selection gave it, or, for the procedure bound to the
+    // slot's device (`procedure`), any read of that device did, so that a
+    // click on a line (its own or another) leaves the procedure the points it
+    // announced.
+    bool TypeRead(uint8_t slot, const DeviceKey& procedure) const;
 
     TPageReads FOutputReads;
+    // The device whose command 128 last filled each slot's stored output
+    // (unbound: none, or that read failed).
+    std::array<DeviceKey, 64> FOutputReadFrom{};
     // The device whose coefficients the edits show (unbound: none).
     DeviceKey FCoefficientsShownFor;
     // A and B as the last read or write of each slot left them.

@@ -35,7 +35,7 @@ std::optional<vo::Points> TVoltageOutputPage::StoredTrimPoints(uint8_t slot) {
     // The points follow the type that a read of this device stored; without
     // one both would be 0 V, and command 40 with 0 ends fixed mode.
     std::optional<vo::Points> points;
-    if (FOutputReads.Of(slot, Form.SelectionNumber()) & kReadOutput)
+    if (TypeRead(slot, FAdjustmentDevice))
         points = vo::TrimPointsOf(Form.Device(slot).FParamCurrentOutLUMQ.OutputType);
     if (!points)
         MessageBoxCentered(&Form,

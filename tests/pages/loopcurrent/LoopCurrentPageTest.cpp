@@ -437,6 +437,56 @@ TEST(LoopCurrentPageTest, CalibrationGoesOnWithAnotherLineSelected) {
     EXPECT_EQ(p.Dev(1, [](hartsim::Device& d) { return d.maker122.calibrA; }), 1.0f);
 }
 
+// The list lies on the connection tab: a click on the line of the device a
+// calibration waits on shows the page again, which changes nothing for it
+// (no read, no reset). Its point buttons, measured currents and second press
+// go on, it ends with its success box, and the output its first press
+// switched goes back.
+TEST(LoopCurrentPageTest, CalibrationGoesOnAfterItsOwnLineAndTheShow) {
+    Page p({Profile(0xE19A)}, [](std::size_t i, hartsim::Device& d) {
+        OutputAndCoefficients(0)(i, d);
+        d.maker122.lowAlarmCurrent = 0.05f;
+        d.maker122.highAlarmCurrent = 5.5f;
+    });
+    p.Show();
+    TLoopCurrentPage& page = p.page();
+    page.TsbFixedLoopCurrentCalibration4_20mA->click();
+    ASSERT_TRUE(page.Calibrating(Range::Range4_20));
+    ASSERT_TRUE(page.OutputTypeSwitched());
+    page.TsbFixedLoopCurrent4mAClick();
+    page.TedaLoopCurrent4mA->setText("4.1");
+    page.TedaLoopCurrent20mA->setText("20.1");
+    ASSERT_TRUE(p.line.Select(0));
+    p.sim().Log().Clear();
+    p.line.boxes().Clear();
+    page.TtbshtLoopCurrentShow();
+    EXPECT_TRUE(Commands(p.sim()).empty());
+    EXPECT_TRUE(page.Calibrating(Range::Range4_20));
+    EXPECT_EQ(page.TsbFixedLoopCurrentCalibration4_20mA->text(), "Градуировка");
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             page.TsbFixedLoopCurrentCalibration4_20mA,
+             page.TsbFixedLoopCurrentCalibrationAbort4_20mA, page.TsbFixedLoopCurrent4mA,
+             page.TsbFixedLoopCurrent20mA, page.TedaLoopCurrent4mA, page.TedaLoopCurrent20mA})
+        EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
+    EXPECT_EQ(page.TedaLoopCurrent4mA->text(), "4.1");
+
+    page.TsbFixedLoopCurrent20mAClick();
+    page.TsbFixedLoopCurrentCalibration4_20mA->click();
+    EXPECT_EQ(Commands(p.sim()), (std::vector<int>{40, 122, 123, 40, 129}));
+    EXPECT_TRUE(p.Texts().contains("Градуировка тока прошла успешно."));
+    const auto k =
+        ombrel::loopcurrent::CalibratedCoefficients(Range::Range4_20, 1.0f, 0.0f, 4.1f, 20.1f);
+    p.Dev(0, [&](hartsim::Device& d) {
+        EXPECT_EQ(d.maker122.calibrA, k->a);
+        EXPECT_EQ(d.common.fixedCurrent, 0.0f);
+        EXPECT_EQ(d.maker122.outputType, 0);
+        EXPECT_EQ(d.maker122.lowAlarmCurrent, 0.05f);
+        EXPECT_EQ(d.maker122.highAlarmCurrent, 5.5f);
+    });
+    EXPECT_FALSE(page.Calibrating(Range::Range4_20));
+    EXPECT_FALSE(page.OutputTypeSwitched());
+}
+
 // ------------------------------------------------------------- trim
 
 TEST(LoopCurrentPageTest, TrimSends40_45_40_46AndLeavesFixedMode) {
@@ -641,7 +691,7 @@ TEST(LoopCurrentPageTest, StartTakesOnlyTheTypeTheShowGaveForThisTransmitter) {
 
 // Another range's armed calibration refuses a start with its text.
 TEST(LoopCurrentPageTest, ArmedCalibrationGuardsTheOthers) {
-    Page p({Profile(0xE19A)});
+    Page p({Profile(0xE19A), Profile(0xE19A, 1)});
     p.Show();
     TLoopCurrentPage& page = p.page();
     page.TsbFixedLoopCurrentCalibration4_20mA->click();
@@ -656,7 +706,9 @@ TEST(LoopCurrentPageTest, ArmedCalibrationGuardsTheOthers) {
                            "Завершите или прервите градуировку токового выхода 4-20 мА."}));
     EXPECT_EQ(p.line.boxes().Last().caption, "Внимание!");
     EXPECT_FALSE(page.Calibrating(Range::Range0_20));
-    // The show returns every procedure to idle without a command.
+    // The show with another line selected returns every procedure to idle
+    // without a command.
+    ASSERT_TRUE(p.line.Select(1));
     p.sim().Log().Clear();
     page.TtbshtLoopCurrentShow();
     EXPECT_EQ(Commands(p.sim()), (std::vector<int>{128}));

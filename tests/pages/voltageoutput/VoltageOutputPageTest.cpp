@@ -3,12 +3,16 @@
 #include "VoltageOutputPage.h"
 #include "OutputPageData.h"
 #include "ProgramLine.h"
+#include "UserActions.h"
 
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -18,6 +22,8 @@
 
 using testsupport::BE;
 using testsupport::Bytes;
+using testsupport::ClickLine;
+using testsupport::ClickTab;
 using testsupport::DataOf;
 using testsupport::ProgramLine;
 using testsupport::PutBlockFloat;
@@ -459,13 +465,14 @@ TEST(VoltageOutputPageTest, CalibrationAbortRestoresTheSwitchedDevice) {
 }
 
 // While one device's saved code waits to go back (the page was shown again
-// during the calibration), another device's calibration does not start.
+// with another line selected during the calibration), another device's
+// calibration does not start.
 TEST(VoltageOutputPageTest, CalibrationKeepsOneSavedCode) {
     Page p([](hartsim::Device& d) { d.maker122.outputType = 9; }, true);
     TVoltageOutputPage& page = p.page();
     page.TsbFixedVoltageCalibrationClick();
-    page.TtbshtUnifiedSignalShow();
     EXPECT_TRUE(p.line.Select(1));
+    page.TtbshtUnifiedSignalShow();
     page.TsbUnifiedSignalReadParametresClick();
     p.Forget();
     page.TsbFixedVoltageCalibrationClick();
@@ -485,6 +492,7 @@ TEST(VoltageOutputPageTest, CalibrationLetsGoOfAReplacedSavedDevice) {
     p.sim().WithDevice(p.second, [](hartsim::Device& d) { d.maker122.outputType = 11; });
     TVoltageOutputPage& page = p.page();
     page.TsbFixedVoltageCalibrationClick();
+    ASSERT_TRUE(p.line.Select(1));
     page.TtbshtUnifiedSignalShow();
     ASSERT_EQ(p.line.form().VoltageCalibrationSavedType(), 9);
     p.Dev([](hartsim::Device& d) { d.profile.deviceId = 0x777; });
@@ -530,6 +538,163 @@ TEST(VoltageOutputPageTest, CalibrationGoesOnWithAnotherLineSelected) {
                                       "Градуировка напряжения прошла успешно."}));
     EXPECT_TRUE(page.TedaCalibrVoltageCoeffA->text().isEmpty());
     EXPECT_EQ(page.TsbFixedVoltageCalibration->text(), "Запуск");
+}
+
+// A procedure waiting for its second press belongs to its device: a click on
+// that device's own line, or on another device's line, changes nothing for
+// it. Its controls stay as they were, the point button and the second press
+// send their own commands to it (no read before them) at the points its
+// first press announced, and it ends with its success box. On screen the
+// list lies on the connection tab, so the page is shown again after the
+// click: after its own line that changes nothing either (no read, no reset);
+// after another device's line the show reads that one and resets the
+// procedure.
+TEST(VoltageOutputPageTest, ProceduresGoOnAfterAClickOnALine) {
+    using P = TVoltageOutputPage;
+    struct Procedure {
+        uint8_t type; // the output type the device has
+        QPushButton* P::*start;
+        QPushButton* P::*abort;
+        QPushButton* P::*first;
+        QPushButton* P::*second;
+        QLineEdit* P::*measuredFirst;
+        QLineEdit* P::*measuredSecond;
+        const char* waiting; // the start button's caption while it waits
+        float secondPoint;
+        const char* typedFirst;
+        const char* typedSecond;
+        std::vector<int> secondPress;
+        const char* done;
+    };
+    const Procedure trim{7,
+                         &P::TsbFixedVoltageAdjustmentStart,
+                         &P::TsbFixedVoltageAdjustmentAbort,
+                         &P::TsbAdjustmentFixedVoltageFirst,
+                         &P::TsbAdjustmentFixedVoltageSecond,
+                         &P::TedaAdjustmentVoltageFirst,
+                         &P::TedaAdjustmentVoltageSecond,
+                         "Подстройка",
+                         3.0f,
+                         "1.01",
+                         "2.99",
+                         {40, 45, 40, 46, 40},
+                         "Подстройка напряжения прошла успешно."};
+    // The switched type goes back at the end by the page's read, write and
+    // read.
+    const Procedure calibration{9,
+                                &P::TsbFixedVoltageCalibration,
+                                &P::TsbFixedVoltageCalibrationAbort,
+                                &P::TsbFixedVoltageFirst,
+                                &P::TsbFixedVoltageSecond,
+                                &P::TedaLoopVoltageFirst,
+                                &P::TedaLoopVoltageSecond,
+                                "Градуировка",
+                                5.0f,
+                                "1.1",
+                                "5.3",
+                                {125, 125, 126, 40, 128, 129, 128, 128},
+                                "Градуировка напряжения прошла успешно."};
+    // How the page is shown again after the click: not at all, by its show
+    // handler, or by the user's clicks on the tabs around the line's click.
+    enum class Shown { No, ByHandler, ByTabs };
+    struct Case {
+        const char* name;
+        const Procedure& c;
+        uint8_t clicked; // the line clicked between the presses
+        Shown shown;
+        bool autoRead;
+        // Another transmitter answers at the procedure's address by the click.
+        bool swapped = false;
+    };
+    const Case cases[] = {
+        {"trim, its own line", trim, 0, Shown::No, true},
+        {"trim, another device's line", trim, 1, Shown::No, true},
+        {"calibration, its own line", calibration, 0, Shown::No, true},
+        {"trim, its own line, its tab shown again", trim, 0, Shown::ByTabs, true},
+        {"calibration, its own line, shown again, no automatic reading", calibration, 0,
+         Shown::ByHandler, false},
+        {"trim, another device's line, shown again", trim, 1, Shown::ByHandler, true},
+        {"trim, its line with another transmitter there, shown again", trim, 0, Shown::ByHandler,
+         true, true}};
+    for (const auto& [name, c, clicked, shown, autoRead, swapped] : cases) {
+        SCOPED_TRACE(name);
+        Page p([&](hartsim::Device& d) { d.maker122.outputType = c.type; }, true);
+        TVoltageOutputPage& page = p.page();
+        TTMainForm& form = p.line.form();
+        p.line.state().SetAutoReadDeviceParametres(autoRead);
+        if (shown == Shown::ByTabs) {
+            form.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+            ClickTab(form.TPageControlWork, form.TtbshtUnifiedSignal);
+            ASSERT_EQ(form.TPageControlWork->currentWidget(), form.TtbshtUnifiedSignal);
+        }
+        p.Read();
+        auto click = [&] {
+            if (shown == Shown::ByTabs) {
+                ClickTab(form.TPageControlWork, form.TtbshtDeviceConnection);
+                ClickLine(form.TlbxDevicesList, form.TlbxDevicesList->currentRow());
+                ClickTab(form.TPageControlWork, form.TtbshtUnifiedSignal);
+                ASSERT_EQ(form.TPageControlWork->currentWidget(), form.TtbshtUnifiedSignal);
+            } else {
+                ASSERT_TRUE(p.line.Select(clicked));
+                if (shown == Shown::ByHandler)
+                    page.TtbshtUnifiedSignalShow();
+            }
+        };
+        (page.*c.start)->click();
+        ASSERT_EQ((page.*c.start)->text(), c.waiting);
+        auto enabled = [&] {
+            std::vector<bool> out;
+            for (QWidget* w : std::initializer_list<QWidget*>{
+                     page.*c.start, page.*c.abort, page.*c.first, page.*c.second,
+                     page.*c.measuredFirst, page.*c.measuredSecond})
+                out.push_back(w->isEnabled());
+            return out;
+        };
+        ASSERT_EQ(enabled(), std::vector<bool>(6, true));
+
+        if (swapped)
+            p.Dev([](hartsim::Device& d) { d.profile.deviceId = 0x777; });
+        click();
+        if (shown != Shown::No && (clicked != 0 || swapped)) {
+            // The show of another device: read, then the trim reset.
+            EXPECT_EQ(form.AdjustingVoltage(), 0);
+            EXPECT_EQ((page.*c.start)->text(), "Запуск");
+            EXPECT_EQ(enabled(), (std::vector<bool>{true, false, false, false, false, false}));
+            for (const hartsim::LoggedRequest& r : p.sim().Requests())
+                EXPECT_EQ(r.device, static_cast<int>(clicked == 0 ? p.device : p.second))
+                    << r.number;
+            ASSERT_FALSE(p.Commands().empty());
+            EXPECT_EQ(p.Commands().back(), 128);
+            continue;
+        }
+        EXPECT_EQ((page.*c.start)->text(), c.waiting);
+        EXPECT_EQ(enabled(), std::vector<bool>(6, true));
+        p.Forget();
+        (page.*c.second)->click();
+        EXPECT_EQ(p.Commands(), std::vector<int>{40});
+        EXPECT_EQ(DataOf(p.sim(), 40), std::vector<Bytes>{BE(c.secondPoint)});
+        EXPECT_EQ(
+            p.Texts(),
+            QStringList{QString("Установлено фиксированное напряжение %1 В.").arg(c.secondPoint)});
+
+        (page.*c.measuredFirst)->setText(c.typedFirst);
+        (page.*c.measuredSecond)->setText(c.typedSecond);
+        click();
+        EXPECT_EQ(enabled(), std::vector<bool>(6, true));
+        EXPECT_EQ((page.*c.measuredFirst)->text(), c.typedFirst);
+        p.Forget();
+        (page.*c.start)->click();
+        for (const hartsim::LoggedRequest& r : p.sim().Requests())
+            EXPECT_EQ(r.device, static_cast<int>(p.device)) << r.number;
+        EXPECT_EQ(p.Commands(), c.secondPress);
+        EXPECT_TRUE(p.Texts().contains(c.done)) << p.Texts().join(" | ").toStdString();
+        EXPECT_EQ((page.*c.start)->text(), "Запуск");
+        p.Dev([&](hartsim::Device& d) {
+            EXPECT_EQ(d.maker122.outputType, c.type);
+            EXPECT_EQ(d.common.fixedCurrent, 0.0f);
+        });
+    }
 }
 
 // Two transmitters in a row: the coefficients read of the first are emptied
@@ -625,17 +790,19 @@ TEST(VoltageOutputPageTest, CalibrationWithARefusedWrite) {
     EXPECT_EQ(page.TsbFixedVoltageCalibration->text(), "Запуск");
 }
 
-// The page shown again while the calibration waits: the saved code stays.
-// When the device has another type by the next start, the start switches
-// again (never points of another range), and the end restores the code
-// saved first.
+// The page shown again with another line selected while the calibration
+// waits: the saved code stays. When the device has another type by the next
+// start, the start switches again (never points of another range), and the
+// end restores the code saved first.
 TEST(VoltageOutputPageTest, CalibrationSwitchesAgainAfterTheTypeChanged) {
-    Page p([](hartsim::Device& d) { d.maker122.outputType = 9; });
+    Page p([](hartsim::Device& d) { d.maker122.outputType = 9; }, true);
     TVoltageOutputPage& page = p.page();
     page.TsbFixedVoltageCalibrationClick();
+    ASSERT_TRUE(p.line.Select(1));
     page.TtbshtUnifiedSignalShow();
     EXPECT_EQ(p.line.form().CalibratingVoltage(), 0);
     EXPECT_EQ(p.line.form().VoltageCalibrationSavedType(), 9);
+    ASSERT_TRUE(p.line.Select(0));
     p.Dev([](hartsim::Device& d) { d.maker122.outputType = 11; });
     p.Read();
 
