@@ -138,9 +138,16 @@ void TTMainForm::ApplyModelLayout() {
         auto* combo = findChild<QComboBox*>(QString::fromStdString(fill.combo));
         if (!combo)
             continue;
+        // The same device chosen again keeps what its lists show: a read's
+        // value, or the user's choice not yet written.
+        const int kept = FSameDeviceSelected ? combo->currentIndex() : -1;
+        const QString keptText = combo->currentText();
         combo->clear();
         combo->addItems(ValueListTexts(fill.list, FDevices[slot]));
-        combo->setCurrentIndex(fill.selectFirst && combo->count() > 0 ? 0 : -1);
+        int index = fill.selectFirst && combo->count() > 0 ? 0 : -1;
+        if (kept >= 0 && combo->findText(keptText, Qt::MatchExactly) >= 0)
+            index = combo->findText(keptText, Qt::MatchExactly);
+        combo->setCurrentIndex(index);
     }
 }
 

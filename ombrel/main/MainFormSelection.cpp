@@ -11,6 +11,7 @@
 #include "DeviceInformationPage.h"
 #include "DevicePage.h"
 #include "ParametersPage.h"
+#include "SpecificPage.h"
 #include "TextCodec.h"
 
 #include <QComboBox>
@@ -68,7 +69,14 @@ void TTMainForm::TlbxDevicesListClick() {
             // indication modes depend on FVoltageOutput, read above.
             SelectComboItemByText(FParametersPage->TcmbxProfile,
                                   FromCp1251(device.ProfileCodeToText(pv)));
+            // The same device chosen again keeps its indication mode.
+            QComboBox* modes = FSpecificPage->TcmbxIndicationRegime;
+            const QString mode = FSameDeviceSelected && modes->currentIndex() >= 0
+                                     ? modes->currentText()
+                                     : QString();
             FillIndicationModes(pv);
+            if (!mode.isEmpty())
+                modes->setCurrentIndex(modes->findText(mode, Qt::MatchExactly));
         }
     }
 
@@ -102,7 +110,14 @@ void TTMainForm::TlbxDevicesListClick() {
 }
 
 void TTMainForm::TellPagesOfSelection(uint8_t slot) {
-    ++FSelectionNumber;
+    const ombrel::IdentityKey key = slot < kSlotCount
+                                        ? ombrel::IdentityKeyOf(FDevices[slot].FUniqueIdentifier)
+                                        : ombrel::IdentityKey{};
+    FSameDeviceSelected = slot < kSlotCount && slot == FSelectedSlot && key == FSelectedKey;
+    FSelectedSlot = slot < kSlotCount ? slot : 255;
+    FSelectedKey = key;
+    if (!FSameDeviceSelected)
+        ++FSelectionNumber;
     for (TDevicePage* page : findChildren<TDevicePage*>())
         page->SelectionMade(slot);
 }

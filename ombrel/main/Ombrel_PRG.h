@@ -32,6 +32,7 @@
 
 #include "CommandResult.h"
 #include "DeviceGroups.h"
+#include "DeviceIdentity.h"
 #include "DevicePredicates.h"
 #include "MessageBoxCentered.h"
 #include "ModelLayout.h"
@@ -231,9 +232,10 @@ public:
     uint8_t SelectedSlot() const;
     // The expanded device type that the slot's device object holds.
     uint32_t DeviceTypeOf(uint8_t slot);
-    // Counts the device selections and searches: what a page read of a slot
-    // belongs to the device selected then, and no longer holds after the
-    // next selection.
+    // Counts the selections of another device and the searches: what a page
+    // read of a slot belongs to the device selected then, and no longer holds
+    // once another device is selected. A click on the selected device's own
+    // line (the same identity after its command 0) counts nothing.
     uint32_t SelectionNumber() const { return FSelectionNumber; }
     // Command 0 of an action (command0) into the identity record of the
     // action's slot. When the record then names another device than before,
@@ -451,10 +453,10 @@ public:
     void LockConnectionControls();
     void UnlockConnectionControls();
     void ResetDeviceSlots();
-    // A new selection: the pages' reads belong to the one before, and every
-    // device page lets go of what it shows of another device; slot: the
-    // line's, its identity record as its command 0 left it, or none when a
-    // search begins.
+    // A new selection: when it is of another device the pages' reads belong
+    // to the one before, and every device page lets go of what it shows of
+    // it; slot: the line's, its identity record as its command 0 left it, or
+    // none when a search begins.
     void TellPagesOfSelection(uint8_t slot);
     void ResetFieldDeviceStatusLamps();
     // The identity of the slot's device in the labels of the connection and
@@ -636,6 +638,11 @@ private:
     TObmenThread* FThreadObject = nullptr;
 
     uint32_t FSelectionNumber = 0;
+    // The device of the last selection (slot 255: none), and whether the
+    // last selection chose that same device again.
+    uint8_t FSelectedSlot = 255;
+    ombrel::IdentityKey FSelectedKey{};
+    bool FSameDeviceSelected = false;
 
     TDeviceInformationPage* FDeviceInformationPage = nullptr;
     TParametersPage* FParametersPage = nullptr;

@@ -105,6 +105,34 @@ TEST(SpecificWritePage, ChangedGroupIsWrittenAndReadAgain) {
     EXPECT_EQ(s.page().TedaCurrentErrorHi->text(), "21.500");
 }
 
+// A click on the selected device's own line changes nothing for its page:
+// the read still counts and the lists keep their choices, so the changes
+// typed before and after the click go out together.
+TEST(SpecificWritePage, AClickOnItsOwnLineKeepsThePage) {
+    WriteLine s;
+    s.line.AddModel("E0CB-v1", 1);
+    ASSERT_TRUE(s.line.Identify(1));
+    ASSERT_TRUE(s.line.Select(1));
+    s.page().TsbDeviceParametersReadParametresSpecificClick();
+    QComboBox* level = s.page().TcmbxCurrentErrorLevel;
+    ASSERT_EQ(level->currentText(), "высокий");
+    level->setCurrentIndex(level->findText("низкий"));
+    ASSERT_TRUE(s.line.Select(1));
+    EXPECT_EQ(level->currentText(), "низкий");
+    s.page().TedaCurrentErrorHi->setText("21.5");
+    s.line.sim().Log().Clear();
+    s.line.boxes().Clear();
+    s.Write();
+    const std::vector<int> commands = s.Commands();
+    ASSERT_FALSE(commands.empty());
+    EXPECT_EQ(commands.front(), 129);
+    const auto sent = testsupport::RequestsOf(s.line.sim(), 129).at(0).data;
+    ASSERT_EQ(sent.size(), 10u);
+    EXPECT_EQ(FloatAt(sent, 6), 21.5f);
+    EXPECT_EQ(sent[1], s.line.state().Device(1).AlarmSelectionTextToCode(ToCp1251("низкий")));
+    EXPECT_EQ(s.line.boxes().Count(), 0u);
+}
+
 // 0xE330: a refused command 129 sends no 173 and puts the four values back.
 TEST(SpecificWritePage, RefusedCommandPutsItsGroupBack) {
     WriteLine s;
