@@ -105,6 +105,11 @@ void TPageReads::Filled(uint8_t slot, uint32_t groups) {
         entries_[slot].groups |= groups;
 }
 
+void TPageReads::Forget(uint8_t slot, uint32_t groups) {
+    if (slot < std::size(entries_))
+        entries_[slot].groups &= ~groups;
+}
+
 uint32_t TPageReads::Of(uint8_t slot, uint32_t selection) const {
     if (slot >= std::size(entries_) || entries_[slot].selection != selection)
         return 0;

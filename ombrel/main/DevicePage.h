@@ -36,6 +36,8 @@ public:
     void Begin(uint8_t slot, uint32_t selection);
     // The read filled these groups.
     void Filled(uint8_t slot, uint32_t groups);
+    // The page no longer shows what a read gave in these groups.
+    void Forget(uint8_t slot, uint32_t groups);
     // The groups a read in this selection filled; 0 when none or another
     // selection's.
     uint32_t Of(uint8_t slot, uint32_t selection) const;

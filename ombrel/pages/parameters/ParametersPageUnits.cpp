@@ -215,6 +215,11 @@ void TParametersPage::TcmbxProfileChange() {
             });
             const uint8_t profile = device.ProfileTextToCode(ToCp1251(TcmbxProfile->currentText()));
             FillVariableUnitLists(profile, 3, 4, 0);
+            // Without the new profile's units the lists show no unit of the
+            // device: a write leaves them out.
+            if (!ok)
+                FReads.Forget(slot, ombrel::ParamsUnit(0) | ombrel::ParamsUnit(1) |
+                                        ombrel::ParamsUnit(2) | ombrel::ParamsUnit(3));
             if (ok) {
                 uint8_t units[5];
                 for (int i = 0; i < 5; ++i)

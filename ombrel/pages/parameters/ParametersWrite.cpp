@@ -235,7 +235,9 @@ void WriteProfile(Writer& w, const ParametersPageCodes& page) {
     for (std::size_t i = 0; i < 4; ++i) {
         const uint8_t unit = page.units[i];
         const bool repeated = std::find(variables, variables + i, variables[i]) != variables + i;
-        if (!w.Ok() || unit == kNoListCode || repeated)
+        // A list that no read filled shows no unit of the device.
+        if (repeated || !w.Takes(ParamsUnit(static_cast<int>(i)), unit != kNoListCode) || !w.Ok() ||
+            unit == kNoListCode)
             continue;
         ParamsCommand c{53};
         c.variable = variables[i];
@@ -301,15 +303,14 @@ ParamsWriteOutcome WritePressureSteps(const ParametersPageCodes& page, Parameter
     // The range goes in the unit the page shows it in: the newer kind's slot
     // 0 (as read, or as its unit step just stored it); the others, whose
     // slot 0 no read fills or this write's profile step has made stale, the
-    // unit the PV list shows, else the unit place as read.
+    // unit the PV list shows, else the unit place as read. Never in a unit
+    // that no read of the device gave.
     std::optional<uint8_t> units;
     if (UnitsOfNewerKind(id) && id.type != kTypeF962 && id.type != kTypeE330) {
         if (w.Read(kParamsUnit0))
             units = last.variableUnits[0];
-    } else if (page.units[0] != kNoListCode) {
-        units = page.units[0];
     } else if (w.Read(kParamsUnit0)) {
-        units = GetUnits(last, id, 0);
+        units = page.units[0] != kNoListCode ? page.units[0] : GetUnits(last, id, 0);
     }
     w.Range(units);
     return w.Outcome();

@@ -247,6 +247,19 @@ TEST(ParametersWriteStepsTest, OnlyWhatAReadFilled) {
         EXPECT_TRUE(out.written);
         EXPECT_EQ(w.sent, b.sent);
     }
+
+    // The two-relay device whose read (or profile change) got no units:
+    // its lists show the first unit of each variable, none of the device's.
+    // Neither those units nor a new range in them go out.
+    Write e330(0xE330, 5);
+    const uint32_t units = ParamsUnit(0) | ParamsUnit(1) | ParamsUnit(2) | ParamsUnit(3);
+    e330.reads = kAllRead & ~units;
+    e330.page.profile = 1;
+    e330.page.units = {237, 32, 32, 237};
+    e330.numbers[ParamsNumber::Upper] = 150.0f;
+    const ParamsWriteOutcome out = e330.Run();
+    EXPECT_EQ(out.unread, units);
+    EXPECT_EQ(e330.sent, (Cmds{"51", "171", "169"}));
 }
 
 TEST(ParametersWriteStepsTest, RangeUnitsAndFailures) {
@@ -679,6 +692,32 @@ TEST(ParametersWriteTest, FlowAndLevelValuesNotTouchedGoBackAsRead) {
         EXPECT_EQ(m.line.boxes().Count(), 0u);
         EXPECT_EQ(values(m), before);
     }
+}
+
+// A profile change whose units read (command 9) fails leaves the lists with
+// the first unit of each variable, none of the device's: the write after it
+// sends the new profile but none of those units, and says so.
+TEST(ParametersWriteTest, ProfileChangedWithoutItsUnitsSendsNoUnit) {
+    ModelLine m({{"E330-flow", 1}});
+    m.Read();
+    hartsim::Fault refuse;
+    refuse.command = 9;
+    refuse.count = 1;
+    refuse.responseCodes = {6};
+    m.line.sim().AddFault(m.devices[0], refuse);
+    QComboBox* profile = m.page().TcmbxProfile;
+    profile->setCurrentIndex(profile->findText("Уровень"));
+    m.page().TcmbxProfileChange();
+    m.line.sim().Log().Clear();
+    m.line.boxes().Clear();
+    Write(m);
+    const std::vector<std::string> sent = Sent(m.line.sim());
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), "51"), 1);
+    EXPECT_EQ(std::count_if(sent.begin(), sent.end(),
+                            [](const std::string& c) { return c.rfind("53", 0) == 0; }),
+              0);
+    ASSERT_EQ(m.line.boxes().Count(), 1u);
+    EXPECT_EQ(m.line.boxes().Last().text.left(32), "Параметры прибора не прочитаны. ");
 }
 
 // An 0xE0CB of variant 1 whose polarity read (178) was refused: a polarity
