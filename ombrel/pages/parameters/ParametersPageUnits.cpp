@@ -181,6 +181,17 @@ void TParametersPage::TcmbxVarSlot3Change() {
                     ombrel::ConvertShownPressure(phi, last, code);
                     TeditMinPlo->setText(Fixed(3, plo));
                     TeditMaxPhi->setText(Fixed(3, phi));
+                    // The flow profile shows no Plo: the device's own one,
+                    // which the write gives back, goes into the new unit too.
+                    const std::size_t shownPlo = ShownIndex(ombrel::ParamsNumber::Plo);
+                    if (pv == 1)
+                        if (const std::optional<float> device = FFlowLevelShown.Value(shownPlo)) {
+                            double wide = *device;
+                            ombrel::ConvertPressureUnit(wide, ombrel::PressureUnitIndex(last),
+                                                        ombrel::PressureUnitIndex(code));
+                            FFlowLevelShown.Shown(shownPlo, TeditMinPlo->text(),
+                                                  static_cast<float>(wide));
+                        }
                     last = code;
                 }
             }

@@ -5,6 +5,8 @@
 
 #include "MessageBoxCentered.h"
 #include "NumberFormat.h"
+#include "ParametersUnits.h"
+#include "TextCodec.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -692,6 +694,27 @@ TEST(ParametersWriteTest, FlowAndLevelValuesNotTouchedGoBackAsRead) {
         EXPECT_EQ(m.line.boxes().Count(), 0u);
         EXPECT_EQ(values(m), before);
     }
+
+    // A new QV unit in the flow profile: the hidden Plo goes back in it too,
+    // converted as Phi is.
+    ModelLine m({{"E330-flow", 1}});
+    m.line.sim().WithDevice(m.devices[0], [](hartsim::Device& d) {
+        d.maker138.pressureLow = 10.0004f;
+        d.maker138.pressureHigh = 160.0f;
+        d.maker138.pressureMinimumSpan = 0.001f; // the span in any unit
+    });
+    m.Read();
+    QComboBox* qv = m.page().TcmbxVarSlot3;
+    const uint8_t from = m.line.state().Device(1).UnitTextToCode(ToCp1251(qv->currentText()));
+    const uint8_t to = from == 12 ? 237 : 12;
+    qv->setCurrentIndex(qv->findText(FromCp1251(m.line.state().Device(1).UnitCodeToText(to))));
+    m.page().TcmbxVarSlot3Change();
+    Write(m);
+    EXPECT_EQ(m.line.boxes().Count(), 0u);
+    double plo = 10.0004f;
+    ASSERT_TRUE(ombrel::ConvertPressureUnit(plo, ombrel::PressureUnitIndex(from),
+                                            ombrel::PressureUnitIndex(to)));
+    EXPECT_EQ(values(m)[3], static_cast<float>(plo));
 }
 
 // A profile change whose units read (command 9) fails leaves the lists with
