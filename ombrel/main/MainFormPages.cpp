@@ -140,15 +140,22 @@ void TTMainForm::ApplyModelLayout() {
             continue;
         // The same device chosen again keeps what its lists show: a read's
         // value, or the user's choice not yet written.
-        const int kept = FSameDeviceSelected ? combo->currentIndex() : -1;
-        const QString keptText = combo->currentText();
+        const QString kept = KeptChoice(combo);
         combo->clear();
         combo->addItems(ValueListTexts(fill.list, FDevices[slot]));
-        int index = fill.selectFirst && combo->count() > 0 ? 0 : -1;
-        if (kept >= 0 && combo->findText(keptText, Qt::MatchExactly) >= 0)
-            index = combo->findText(keptText, Qt::MatchExactly);
-        combo->setCurrentIndex(index);
+        combo->setCurrentIndex(fill.selectFirst && combo->count() > 0 ? 0 : -1);
+        SelectKeptChoice(combo, kept);
     }
+}
+
+QString TTMainForm::KeptChoice(const QComboBox* combo) const {
+    return FSameDeviceSelected && combo->currentIndex() >= 0 ? combo->currentText() : QString();
+}
+
+void TTMainForm::SelectKeptChoice(QComboBox* combo, const QString& kept) {
+    const int index = kept.isEmpty() ? -1 : combo->findText(kept, Qt::MatchExactly);
+    if (index >= 0)
+        combo->setCurrentIndex(index);
 }
 
 void TTMainForm::FillIndicationModes(uint8_t profile) {

@@ -71,12 +71,9 @@ void TTMainForm::TlbxDevicesListClick() {
                                   FromCp1251(device.ProfileCodeToText(pv)));
             // The same device chosen again keeps its indication mode.
             QComboBox* modes = FSpecificPage->TcmbxIndicationRegime;
-            const QString mode = FSameDeviceSelected && modes->currentIndex() >= 0
-                                     ? modes->currentText()
-                                     : QString();
+            const QString mode = KeptChoice(modes);
             FillIndicationModes(pv);
-            if (!mode.isEmpty())
-                modes->setCurrentIndex(modes->findText(mode, Qt::MatchExactly));
+            SelectKeptChoice(modes, mode);
         }
     }
 

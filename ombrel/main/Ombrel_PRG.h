@@ -558,6 +558,11 @@ private:
     // The device pages in their tab sheets.
     void BuildPages();
     void ConnectHandlers();
+    // The choice a list shows before it is filled anew, when the last
+    // selection chose the same device again (empty otherwise), and that
+    // choice selected again in the new list when it holds it.
+    QString KeptChoice(const QComboBox* combo) const;
+    static void SelectKeptChoice(QComboBox* combo, const QString& kept);
     // Installs the key filter on the numeric edits by their names; an edit of
     // that list gets it when its page's Build function creates it.
     void InstallFloatKeyFilters();
