@@ -212,10 +212,13 @@ void TParametersPage::WriteParameters(uint8_t slot, bool temperature) {
         action.Fail();
     const bool ok = action.Finish();
 
-    // Entries left out for want of a read are said, also beside what was
-    // written; a list's box alone ends a write that sent nothing else.
-    if (outcome.written || outcome.unread || !outcome.refused)
-        ReportWriteEnd(outcome.written, outcome.unread);
+    // A failed command or a list's refusal has shown its own box; nothing
+    // follows it. Otherwise entries left out for want of a read are said,
+    // also beside what was written, and a write that sent nothing says so
+    // even when the more-status check then failed.
+    if (!outcome.ok)
+        return;
+    ReportWriteEnd(outcome.written, outcome.unread);
     if (outcome.written && ok)
         TsbDeviceParametersReadParametresClick();
 }

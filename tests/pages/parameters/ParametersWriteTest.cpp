@@ -610,6 +610,21 @@ TEST(ParametersWriteTest, UntouchedPagesShowTheNoChangesBox) {
         EXPECT_EQ(Sent(m.line.sim()), std::vector<std::string>{});
         EXPECT_TRUE(NoChangesBox(m));
     }
+
+    // The more-status check that follows fails (its read refused): the
+    // page's box still follows.
+    ModelLine m({{"E0CA", 1}});
+    m.line.sim().WithDevice(m.devices[0], [](hartsim::Device& d) { d.status = 0x10; });
+    m.Read();
+    m.line.sim().WithDevice(m.devices[0], [](hartsim::Device& d) {
+        d.handlers[48] = [](hartsim::Device&, const hartsim::Request&) {
+            return hartsim::Reply::Error(2);
+        };
+    });
+    m.line.boxes().Clear();
+    Write(m);
+    EXPECT_EQ(Sent(m.line.sim()), std::vector<std::string>{"48"});
+    EXPECT_TRUE(NoChangesBox(m));
 }
 
 // Every write of a two-relay device assigns its variables by profile (PV
@@ -731,6 +746,18 @@ TEST(ParametersWriteTest, ProfileChangedWithoutItsUnitsSendsNoUnit) {
     QComboBox* profile = m.page().TcmbxProfile;
     profile->setCurrentIndex(profile->findText("Уровень"));
     m.page().TcmbxProfileChange();
+
+    // A refused command says so alone, however much the write left out.
+    hartsim::Fault refuseProfile;
+    refuseProfile.command = 51;
+    refuseProfile.count = 1;
+    refuseProfile.responseCodes = {6};
+    m.line.sim().AddFault(m.devices[0], refuseProfile);
+    m.line.boxes().Clear();
+    Write(m);
+    ASSERT_EQ(m.line.boxes().Count(), 1u);
+    EXPECT_FALSE(m.line.boxes().Last().text.startsWith("Параметры прибора не прочитаны."));
+
     m.line.sim().Log().Clear();
     m.line.boxes().Clear();
     Write(m);
