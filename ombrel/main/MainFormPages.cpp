@@ -138,24 +138,10 @@ void TTMainForm::ApplyModelLayout() {
         auto* combo = findChild<QComboBox*>(QString::fromStdString(fill.combo));
         if (!combo)
             continue;
-        // The same device chosen again keeps what its lists show: a read's
-        // value, or the user's choice not yet written.
-        const QString kept = KeptChoice(combo);
         combo->clear();
         combo->addItems(ValueListTexts(fill.list, FDevices[slot]));
         combo->setCurrentIndex(fill.selectFirst && combo->count() > 0 ? 0 : -1);
-        SelectKeptChoice(combo, kept);
     }
-}
-
-QString TTMainForm::KeptChoice(const QComboBox* combo) const {
-    return FSameDeviceSelected && combo->currentIndex() >= 0 ? combo->currentText() : QString();
-}
-
-void TTMainForm::SelectKeptChoice(QComboBox* combo, const QString& kept) {
-    const int index = kept.isEmpty() ? -1 : combo->findText(kept, Qt::MatchExactly);
-    if (index >= 0)
-        combo->setCurrentIndex(index);
 }
 
 void TTMainForm::FillIndicationModes(uint8_t profile) {

@@ -11,7 +11,6 @@
 #include "DeviceInformationPage.h"
 #include "DevicePage.h"
 #include "ParametersPage.h"
-#include "SpecificPage.h"
 #include "TextCodec.h"
 
 #include <QComboBox>
@@ -69,11 +68,7 @@ void TTMainForm::TlbxDevicesListClick() {
             // indication modes depend on FVoltageOutput, read above.
             SelectComboItemByText(FParametersPage->TcmbxProfile,
                                   FromCp1251(device.ProfileCodeToText(pv)));
-            // The same device chosen again keeps its indication mode.
-            QComboBox* modes = FSpecificPage->TcmbxIndicationRegime;
-            const QString mode = KeptChoice(modes);
             FillIndicationModes(pv);
-            SelectKeptChoice(modes, mode);
         }
     }
 
@@ -107,14 +102,7 @@ void TTMainForm::TlbxDevicesListClick() {
 }
 
 void TTMainForm::TellPagesOfSelection(uint8_t slot) {
-    const ombrel::IdentityKey key = slot < kSlotCount
-                                        ? ombrel::IdentityKeyOf(FDevices[slot].FUniqueIdentifier)
-                                        : ombrel::IdentityKey{};
-    FSameDeviceSelected = slot < kSlotCount && slot == FSelectedSlot && key == FSelectedKey;
-    FSelectedSlot = slot < kSlotCount ? slot : 255;
-    FSelectedKey = key;
-    if (!FSameDeviceSelected)
-        ++FSelectionNumber;
+    ++FSelectionNumber;
     for (TDevicePage* page : findChildren<TDevicePage*>())
         page->SelectionMade(slot);
 }

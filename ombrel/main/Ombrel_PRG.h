@@ -32,7 +32,6 @@
 
 #include "CommandResult.h"
 #include "DeviceGroups.h"
-#include "DeviceIdentity.h"
 #include "DevicePredicates.h"
 #include "MessageBoxCentered.h"
 #include "ModelLayout.h"
@@ -232,10 +231,10 @@ public:
     uint8_t SelectedSlot() const;
     // The expanded device type that the slot's device object holds.
     uint32_t DeviceTypeOf(uint8_t slot);
-    // Counts the selections of another device and the searches: what a page
-    // read of a slot belongs to the device selected then, and no longer holds
-    // once another device is selected. A click on the selected device's own
-    // line (the same identity after its command 0) counts nothing.
+    // Counts the selections and the searches: what a page read of a slot
+    // belongs to the selection it ran in, and no longer holds after the next
+    // one, a click on the selected device's own line included (the click
+    // lays the pages out afresh).
     uint32_t SelectionNumber() const { return FSelectionNumber; }
     // Command 0 of an action (command0) into the identity record of the
     // action's slot. When the record then names another device than before,
@@ -453,10 +452,10 @@ public:
     void LockConnectionControls();
     void UnlockConnectionControls();
     void ResetDeviceSlots();
-    // A new selection: when it is of another device the pages' reads belong
-    // to the one before, and every device page lets go of what it shows of
-    // it; slot: the line's, its identity record as its command 0 left it, or
-    // none when a search begins.
+    // A new selection: the pages' reads belong to the one before, and every
+    // device page lets go of what it shows of another device; slot: the
+    // line's, its identity record as its command 0 left it, or none when a
+    // search begins.
     void TellPagesOfSelection(uint8_t slot);
     void ResetFieldDeviceStatusLamps();
     // The identity of the slot's device in the labels of the connection and
@@ -558,11 +557,6 @@ private:
     // The device pages in their tab sheets.
     void BuildPages();
     void ConnectHandlers();
-    // The choice a list shows before it is filled anew, when the last
-    // selection chose the same device again (empty otherwise), and that
-    // choice selected again in the new list when it holds it.
-    QString KeptChoice(const QComboBox* combo) const;
-    static void SelectKeptChoice(QComboBox* combo, const QString& kept);
     // Installs the key filter on the numeric edits by their names; an edit of
     // that list gets it when its page's Build function creates it.
     void InstallFloatKeyFilters();
@@ -643,11 +637,6 @@ private:
     TObmenThread* FThreadObject = nullptr;
 
     uint32_t FSelectionNumber = 0;
-    // The device of the last selection (slot 255: none), and whether the
-    // last selection chose that same device again.
-    uint8_t FSelectedSlot = 255;
-    ombrel::IdentityKey FSelectedKey{};
-    bool FSameDeviceSelected = false;
 
     TDeviceInformationPage* FDeviceInformationPage = nullptr;
     TParametersPage* FParametersPage = nullptr;

@@ -37,7 +37,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <optional>
+#include <vector>
 
 using namespace std::chrono_literals;
 using namespace testsupport;
@@ -276,6 +278,110 @@ TEST(PagePath, AnotherDeviceEmptiesWhatThePageShowed) {
             EXPECT_EQ(p.line.boxes().Count(), 1u) << BoxTexts(p.line.boxes());
         }
     }
+}
+
+// The first edit of a page that its read filled and the user may change.
+QLineEdit* FilledEdit(QWidget* sheet) {
+    for (QLineEdit* edit : sheet->findChildren<QLineEdit*>())
+        if (!edit->objectName().isEmpty() && edit->isVisible() && edit->isEnabled() &&
+            !edit->isReadOnly() && !edit->text().isEmpty())
+            return edit;
+    return nullptr;
+}
+
+// A click on the selected device's own line is a new selection for the
+// pages: its layout refills lists and opens groups that the read had set, so
+// without automatic reading a write sends nothing until the page is read
+// again, untouched or with a value typed (and a list picked) after the click.
+// With automatic reading the tab's show reads again, and the write then goes
+// out. Every page of the demo's devices that writes from a read.
+TEST(PagePath, AClickOnItsOwnLineNeedsAReadBeforeAWrite) {
+    struct Case {
+        uint8_t poll;
+        const char* sheet;
+        const char* read;
+        const char* write;
+        const char* pick = nullptr; // a list given another item after the click
+    };
+    const char* const parameters[] = {"TtbshtDeviceParameters", "TsbDeviceParametersReadParametres",
+                                      "TsbDeviceParametersWriteParametres"};
+    const char* const specific[] = {"TtbshtDeviceParametersSpecific",
+                                    "TsbDeviceParametersReadParametresSpecific",
+                                    "TsbDeviceParametersWriteParametresSpecific"};
+    std::vector<Case> cases = {
+        {1, "TtbshtDeviceInformantion", "TsbDeviceInformationRead", "TsbDeviceInformationWrite"},
+        {3, "TtbshtRelay", "TsbRelayParametersRead", "TsbRelayParametersWrite"},
+        {4, "TtbshtRelay", "TsbRelayParametersRead", "TsbRelayParametersWrite",
+         "TcmbxTypeSetpointRelay1"},
+        {5, "TtbshtUnifiedSignal", "TsbUnifiedSignalReadParametres",
+         "TsbUnifiedSignalWriteParametres", "TcmbxOutType"},
+    };
+    // The Parameters groups (pressure, both temperature sensor tables, the
+    // two-relay device, variant 1 and 3, the 0xF962) and the Specific models.
+    const std::map<uint8_t, const char*> parameterPicks = {{2, "TcmbxVarSlot0"},
+                                                           {4, "TcmbxProfile"}};
+    const std::map<uint8_t, const char*> specificPicks = {{6, "TcmbxProtectState"},
+                                                          {7, "TcmbxCurrentErrorLevel"},
+                                                          {9, "TcmbxBlockingReedSwitchORN47KR"}};
+    for (uint8_t poll = 1; poll <= 9; ++poll) {
+        const auto pick = [poll](const std::map<uint8_t, const char*>& picks) {
+            const auto found = picks.find(poll);
+            return found == picks.end() ? nullptr : found->second;
+        };
+        cases.push_back({poll, parameters[0], parameters[1], parameters[2], pick(parameterPicks)});
+        cases.push_back({poll, specific[0], specific[1], specific[2], pick(specificPicks)});
+    }
+
+    PathLine p;
+    p.line.state().SetAutoReadDeviceParametres(false);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.sheet << " of " << int(c.poll));
+        p.Open(c.poll, c.sheet);
+        p.Press(c.read);
+        ASSERT_EQ(p.line.boxes().Count(), 0u) << BoxTexts(p.line.boxes());
+        QWidget* sheet = p.Named(c.sheet);
+        ClickTab(p.form().TPageControlWork, p.form().TtbshtDeviceConnection);
+        ASSERT_TRUE(p.line.Select(c.poll));
+        ClickTab(p.form().TPageControlWork, sheet);
+        // The 0xF962's Specific page has a list alone.
+        QLineEdit* edit = FilledEdit(sheet);
+        ASSERT_TRUE(edit || c.pick);
+        for (bool typed : {false, true}) {
+            SCOPED_TRACE(typed ? "typed" : "untouched");
+            if (typed) {
+                if (edit)
+                    Retype(edit, edit->text() == "1" ? "2" : "1");
+                if (c.pick) {
+                    auto* combo = p.Named<QComboBox>(c.pick);
+                    ASSERT_GT(combo->count(), 1);
+                    const int other = combo->currentIndex() == 0 ? 1 : 0;
+                    combo->setCurrentIndex(other);
+                    emit combo->activated(other);
+                }
+            }
+            p.line.sim().Log().Clear();
+            p.line.boxes().Clear();
+            p.Press(c.write);
+            EXPECT_EQ(p.line.Commands(), std::vector<int>{});
+            EXPECT_EQ(p.Texts(), QStringList{"Параметры прибора не прочитаны. Запись в прибор не "
+                                             "проводилась.\nПрочитайте параметры и повторите "
+                                             "запись."});
+        }
+    }
+
+    // With automatic reading the show of the tab reads again.
+    p.line.state().SetAutoReadDeviceParametres(true);
+    p.Open(1, parameters[0]);
+    ClickTab(p.form().TPageControlWork, p.form().TtbshtDeviceConnection);
+    ASSERT_TRUE(p.line.Select(1));
+    p.line.sim().Log().Clear();
+    ClickTab(p.form().TPageControlWork, p.Named(parameters[0]));
+    EXPECT_FALSE(RequestsOf(p.line.sim(), 15).empty());
+    p.Type("TedaPV_damping_value", "2.5");
+    p.line.boxes().Clear();
+    p.Press(parameters[2]);
+    EXPECT_EQ(p.line.boxes().Count(), 0u) << BoxTexts(p.line.boxes());
+    EXPECT_FLOAT_EQ(p.Dev(1, [](hartsim::Device& d) { return d.common.damping; }), 2.5f);
 }
 
 // The zero trim, the two-point sensor trim, the loop-current calibration and

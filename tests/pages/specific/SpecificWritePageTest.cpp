@@ -105,10 +105,11 @@ TEST(SpecificWritePage, ChangedGroupIsWrittenAndReadAgain) {
     EXPECT_EQ(s.page().TedaCurrentErrorHi->text(), "21.500");
 }
 
-// A click on the selected device's own line changes nothing for its page:
-// the read still counts and the lists keep their choices, so the changes
-// typed before and after the click go out together.
-TEST(SpecificWritePage, AClickOnItsOwnLineKeepsThePage) {
+// A click on the selected device's own line is a new selection: the layout
+// refills the lists, so the read before it no longer counts, and an alarm
+// level picked before it and a current typed after it are refused, nothing
+// sent.
+TEST(SpecificWritePage, AClickOnItsOwnLineNeedsAReadBeforeTheWrite) {
     WriteLine s;
     s.line.AddModel("E0CB-v1", 1);
     ASSERT_TRUE(s.line.Identify(1));
@@ -118,19 +119,14 @@ TEST(SpecificWritePage, AClickOnItsOwnLineKeepsThePage) {
     ASSERT_EQ(level->currentText(), "высокий");
     level->setCurrentIndex(level->findText("низкий"));
     ASSERT_TRUE(s.line.Select(1));
-    EXPECT_EQ(level->currentText(), "низкий");
     s.page().TedaCurrentErrorHi->setText("21.5");
     s.line.sim().Log().Clear();
     s.line.boxes().Clear();
     s.Write();
-    const std::vector<int> commands = s.Commands();
-    ASSERT_FALSE(commands.empty());
-    EXPECT_EQ(commands.front(), 129);
-    const auto sent = testsupport::RequestsOf(s.line.sim(), 129).at(0).data;
-    ASSERT_EQ(sent.size(), 10u);
-    EXPECT_EQ(FloatAt(sent, 6), 21.5f);
-    EXPECT_EQ(sent[1], s.line.state().Device(1).AlarmSelectionTextToCode(ToCp1251("низкий")));
-    EXPECT_EQ(s.line.boxes().Count(), 0u);
+    EXPECT_EQ(s.Commands(), std::vector<int>{});
+    EXPECT_EQ(s.Texts(), std::vector<QString>{"Параметры прибора не прочитаны. Запись в прибор не "
+                                              "проводилась.\nПрочитайте параметры и повторите "
+                                              "запись."});
 }
 
 // 0xE330: a refused command 129 sends no 173 and puts the four values back.
