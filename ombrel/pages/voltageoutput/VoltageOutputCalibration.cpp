@@ -169,8 +169,9 @@ std::optional<vo::Points> TVoltageOutputPage::CalibrationPoints(uint8_t slot) {
         MessageBoxCentered(&Form, kSwitchError, kWarning, MB_OK | MB_ICONERROR);
         return std::nullopt;
     }
-    const bool read = TypeRead(slot, FCalibrationDevice);
-    if (read && type == vo::kCalibrationType && ShownType() == vo::kCalibrationType)
+    // As the trim's, the points follow the type a read of the procedure's
+    // device stored, not the list, which a selection in between empties.
+    if (TypeRead(slot, FCalibrationDevice) && type == vo::kCalibrationType)
         return vo::CalibrationPointsOf(vo::kCalibrationType);
     if (!SwitchToCalibrationType())
         return std::nullopt;

@@ -605,6 +605,8 @@ TEST(VoltageOutputPageTest, ProceduresGoOnAfterAClickOnALine) {
         bool autoRead;
         // Another transmitter answers at the procedure's address by the click.
         bool swapped = false;
+        // The click on another line is followed by one on its own.
+        bool back = false;
     };
     const Case cases[] = {
         {"trim, its own line", trim, 0, Shown::No, true},
@@ -615,8 +617,12 @@ TEST(VoltageOutputPageTest, ProceduresGoOnAfterAClickOnALine) {
          Shown::ByHandler, false},
         {"trim, another device's line, shown again", trim, 1, Shown::ByHandler, true},
         {"trim, its line with another transmitter there, shown again", trim, 0, Shown::ByHandler,
-         true, true}};
-    for (const auto& [name, c, clicked, shown, autoRead, swapped] : cases) {
+         true, true},
+        // The first click empties the output-type list: the points still
+        // come from the read of the procedure's own device.
+        {"calibration, another device's line, then its own", calibration, 1, Shown::No, false,
+         false, true}};
+    for (const auto& [name, c, clicked, shown, autoRead, swapped, back] : cases) {
         SCOPED_TRACE(name);
         Page p([&](hartsim::Device& d) { d.maker122.outputType = c.type; }, true);
         TVoltageOutputPage& page = p.page();
@@ -637,6 +643,9 @@ TEST(VoltageOutputPageTest, ProceduresGoOnAfterAClickOnALine) {
                 ASSERT_EQ(form.TPageControlWork->currentWidget(), form.TtbshtUnifiedSignal);
             } else {
                 ASSERT_TRUE(p.line.Select(clicked));
+                if (back) {
+                    ASSERT_TRUE(p.line.Select(0));
+                }
                 if (shown == Shown::ByHandler)
                     page.TtbshtUnifiedSignalShow();
             }
