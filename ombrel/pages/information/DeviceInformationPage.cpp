@@ -447,15 +447,18 @@ void TDeviceInformationPage::TsbDeviceInformationWriteClick() {
             Form.TMainFormStatusBar->setPanelText(3, QString());
         }
     }
+    // The write's own outcome, before the more-status check.
+    const bool writeOk = action.Ok();
     const bool ok = action.Finish();
     UnlockDeviceInformationPage();
 
     // A failed connect, a refused field or a failed command has shown its
     // own error; only a write that went well says more: what it left out
-    // for want of a read, or that nothing changed.
-    if (!ok)
+    // for want of a read, or that nothing changed, also when the more-status
+    // check after it failed. A check that failed keeps the page as it is.
+    if (!writeOk)
         return;
     ReportWriteEnd(written, unread);
-    if (written)
+    if (written && ok)
         TsbDeviceInformationReadClick();
 }

@@ -442,6 +442,47 @@ TEST(InfoPageTest, FailuresAreReportedAsErrors) {
     }
 }
 
+// The write ends by its own outcome when the more-status check after it
+// fails (command 48 refused, which shows no box): a write that sent nothing
+// still says so; one that wrote ends there, with no read again.
+TEST(InfoPageTest, MoreStatusCheckFailingAfterTheWrite) {
+    PageLine p(Device(2));
+    TDeviceInformationPage& page = *p.form().DeviceInformationPage();
+    p.line.sim().WithDevice(p.device, [](hartsim::Device& d) { d.status = 0x10; });
+    page.TsbDeviceInformationReadClick();
+    p.line.sim().WithDevice(p.device, [](hartsim::Device& d) {
+        d.handlers[48] = [](hartsim::Device&, const hartsim::Request&) {
+            return hartsim::Reply::Error(2);
+        };
+    });
+    struct Case {
+        const char* name;
+        const char* note; // typed, or nothing
+        std::vector<int> sent;
+        std::vector<QString> texts;
+    };
+    const Case cases[] = {
+        {"untouched",
+         nullptr,
+         {48},
+         {"Нет изменений на странице. Запись в прибор не проводилась."}},
+        {"a new message", "NEW NOTE", {17, 48}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.note)
+            page.TedaDevNote->setText(c.note);
+        p.line.sim().Log().Clear();
+        p.line.boxes().Clear();
+        page.TsbDeviceInformationWriteClick();
+        EXPECT_EQ(Commands(p.line.sim()), c.sent);
+        std::vector<QString> texts;
+        for (const MessageBoxRequest& box : p.line.boxes().Shown())
+            texts.push_back(box.text);
+        EXPECT_EQ(texts, c.texts);
+    }
+}
+
 // A write sends only what a read of the selected device filled since its
 // selection: after a read whose command 13 failed, tag, descriptor and date
 // stay on the device whatever the page holds; before any read, and after
