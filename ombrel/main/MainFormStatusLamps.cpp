@@ -19,6 +19,8 @@
 #include <QTime>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
 
 using ombrel::kFieldStatusLamps;
@@ -42,11 +44,14 @@ QColor FillOf(LampLight light) {
     return clBtnFace;
 }
 
+// The label takes the width of its text in the new weight, so a bold text
+// is not cut.
 void SetBold(QLabel* label, bool bold) {
     QFont font = label->font();
     if (font.bold() != bold) {
         font.setBold(bold);
         label->setFont(font);
+        label->adjustSize();
     }
 }
 
@@ -121,6 +126,18 @@ void TTMainForm::BuildStatusDescription() {
             line->setPenColor(clBlack);
         }
     }
+
+    // The panel holds every label whole, also in the bold of its lamp under
+    // the pointer.
+    int right = 0;
+    for (QLabel** label : labels) {
+        SetBold(*label, true);
+        right = std::max(right, (*label)->geometry().right());
+        SetBold(*label, false);
+    }
+    const int width = right + 1 + panel->frameWidth();
+    if (width > panel->width())
+        panel->resize(width, panel->height());
 
     TsbCloseFieldDeviceStatusDescription = new QPushButton(panel);
     TsbCloseFieldDeviceStatusDescription->setObjectName("TsbCloseFieldDeviceStatusDescription");

@@ -271,8 +271,12 @@ TEST_F(MainWindowTest, StartUpBuildsTheWindow) {
         EXPECT_EQ(lamp->penColor(), clGray);
         left += 15;
     }
-    EXPECT_EQ(form.TpnlFieldDeviceStatusDescription->geometry(),
-              QRect(clock + 3, form.height() - 19 - 135 - 2, 714, 135));
+    // 714 pixels wide, or as wide as its labels in bold need, in the window.
+    const QRect description = form.TpnlFieldDeviceStatusDescription->geometry();
+    EXPECT_EQ(description.topLeft(), QPoint(clock + 3, form.height() - 19 - 135 - 2));
+    EXPECT_EQ(description.height(), 135);
+    EXPECT_GE(description.width(), 714);
+    EXPECT_LE(description.right(), form.width() - 1);
 
     // The value combos, from the value tables, none selected.
     EXPECT_EQ(form.ParametersPage()->TcmbxPV_transfer_func->count(), 2);

@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 
 namespace {
@@ -323,6 +324,29 @@ TEST_F(StatusLampsTest, PointerOnALampHighlightsItsLine) {
     form.TMainFormStatusBarMouseMove(20, 9);
     EXPECT_TRUE(thin(2));
     EXPECT_FALSE(bold(2));
+
+    // Each label in bold shows its whole text inside the panel, and takes
+    // its regular width back after.
+    const std::function<void()> onLamp[8] = {
+        [&] { form.TshpDeviceMalfunctionOuterMouseMove(5, 5); },
+        [&] { form.TshpConfigurationChangedOuterMouseMove(5, 5); },
+        [&] { form.TshpColdStartOuterMouseMove(5, 5); },
+        [&] { form.TshpMoreStatusAvailableOuterMouseMove(5, 5); },
+        [&] { form.TshpLoopCurrentFixedOuterMouseMove(5, 5); },
+        [&] { form.TshpLoopCurrentSaturatedOuterMouseMove(5, 5); },
+        [&] { form.TshpNonPrimaryVariableOutLimitsOuterMouseMove(5, 5); },
+        [&] { form.TshpPrimaryVariableOutLimitsOuterMouseMove(5, 5); }};
+    const QRect inside = form.TpnlFieldDeviceStatusDescription->contentsRect();
+    for (std::size_t i = 0; i < 8; ++i) {
+        QLabel* label = form.StatusDescriptionLabels()[i];
+        const int regular = label->width();
+        onLamp[i]();
+        ASSERT_TRUE(bold(i));
+        EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text())) << i;
+        EXPECT_TRUE(inside.contains(label->geometry())) << i;
+        form.TMainFormStatusBarMouseMove(20, 9);
+        EXPECT_EQ(label->width(), regular) << i;
+    }
 }
 
 // The pointer moved onto a lamp as the window system delivers it: the lamp's
