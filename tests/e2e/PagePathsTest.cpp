@@ -294,7 +294,8 @@ QLineEdit* FilledEdit(QWidget* sheet) {
 // without automatic reading a write sends nothing until the page is read
 // again, untouched or with a value typed (and a list picked) after the click.
 // With automatic reading the tab's show reads again, and the write then goes
-// out. Every page of the demo's devices that writes from a read.
+// out. The information, Parameters, Specific, relay and voltage-output pages
+// of the demo's devices.
 TEST(PagePath, AClickOnItsOwnLineNeedsAReadBeforeAWrite) {
     struct Case {
         uint8_t poll;
@@ -320,7 +321,7 @@ TEST(PagePath, AClickOnItsOwnLineNeedsAReadBeforeAWrite) {
     // two-relay device, variant 1 and 3, the 0xF962) and the Specific models.
     const std::map<uint8_t, const char*> parameterPicks = {{2, "TcmbxVarSlot0"},
                                                            {4, "TcmbxProfile"}};
-    const std::map<uint8_t, const char*> specificPicks = {{6, "TcmbxProtectState"},
+    const std::map<uint8_t, const char*> specificPicks = {{6, "TcmbxCurrentErrorLevel"},
                                                           {7, "TcmbxCurrentErrorLevel"},
                                                           {9, "TcmbxBlockingReedSwitchORN47KR"}};
     for (uint8_t poll = 1; poll <= 9; ++poll) {
@@ -359,6 +360,7 @@ TEST(PagePath, AClickOnItsOwnLineNeedsAReadBeforeAWrite) {
                     emit combo->activated(other);
                 }
             }
+            // A new profile reads its units: the write sends nothing.
             p.line.sim().Log().Clear();
             p.line.boxes().Clear();
             p.Press(c.write);
