@@ -31,6 +31,8 @@ using ombrel::LampLight;
 constexpr int kLabelTops[8] = {3, 18, 35, 50, 65, 82, 98, 114};
 constexpr int kLineColumns[8] = {51, 66, 82, 96, 110, 125, 140, 155};
 constexpr int kLabelLeft = 168;
+// The room a label keeps from the panel's right border.
+constexpr int kLabelGap = 4;
 
 QColor FillOf(LampLight light) {
     switch (light) {
@@ -135,7 +137,7 @@ void TTMainForm::BuildStatusDescription() {
         right = std::max(right, (*label)->geometry().right());
         SetBold(*label, false);
     }
-    const int width = right + 1 + panel->frameWidth();
+    const int width = right + 1 + kLabelGap + panel->frameWidth();
     if (width > panel->width())
         panel->resize(width, panel->height());
 
